@@ -1,0 +1,41 @@
+#include <cstdio>
+#include <cstring>
+
+#include "subcommands.h"
+
+namespace {
+
+struct Subcommand {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* summary;
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"round", pqToolRound, "play a scripted round headless and print its result"},
+    {"pack", pqToolPack, "list, extract or dump the embedded resource pack"},
+    {"record", pqToolRecord, "show the player record, encode or decode its text form"},
+};
+
+int usage(FILE* out)
+{
+    std::fprintf(out, "usage: porotta-tool SUBCOMMAND [ARGS...]\n\n");
+    for (const Subcommand& s : kSubcommands)
+        std::fprintf(out, "  %-8s %s\n", s.name, s.summary);
+    return out == stdout ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage(stderr);
+    if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help"))
+        return usage(stdout);
+    for (const Subcommand& s : kSubcommands)
+        if (!std::strcmp(argv[1], s.name))
+            return s.run(argc - 1, argv + 1);
+    std::fprintf(stderr, "porotta-tool: unknown subcommand '%s'\n", argv[1]);
+    return usage(stderr);
+}
