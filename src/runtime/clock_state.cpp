@@ -1,0 +1,23 @@
+#include "runtime/runtime_local.h"
+
+// Frame clock state: rewritten by klClockReset at every start().
+klMouseInput klInput{};
+int klCursorShown = 1;
+uint32_t klPauseMark = 0;
+pq::GameWindow* klGameWindow = nullptr;
+int klDisplayLost = 0;
+uint32_t klDisplayLostTime = 0;
+int klEnded = 0;
+uint32_t klNextStep = 0;
+int klHostStopped = 0;
+
+void klClockReset(uint32_t now)
+{
+    klInput = klMouseInput{};
+    klPauseMark = 0;
+    klDisplayLost = 0;
+    klDisplayLostTime = 0;
+    klEnded = 0;
+    klNextStep = now;
+    klHostStopped = 0;
+}

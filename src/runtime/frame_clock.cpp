@@ -1,0 +1,122 @@
+// The fixed-step frame clock: tick() runs as many 16 ms logic steps as the
+// step timer asks for, then draws and presents once.
+#include "graphics/graphics.h"
+#include "platform/clock.h"
+#include "runtime/runtime_local.h"
+
+namespace {
+
+uint32_t stepTime() { return pq::clock().timeMs(); }
+
+void showSystemCursor(bool shown)
+{
+    if (klGameWindow)
+        klGameWindow->showCursor(shown);
+    klCursorShown = shown ? 1 : 0;
+}
+
+// Inclusive bounds: the column origin.x + 400 and the row origin.y + 300
+// still count as inside (401 x 301 positions).
+bool pointerOverGameArea(pq::Point p, pq::Point origin)
+{
+    return p.x >= origin.x && p.x <= origin.x + klGameWidth && p.y >= origin.y &&
+           p.y <= origin.y + klGameHeight;
+}
+
+// Keeps the system cursor hidden over the game area (the game draws its own
+// pointer there) and shown elsewhere and while the host has the game frozen.
+void updateCursor(int active)
+{
+    if (!klGameWindow)
+        return;
+    const pq::Point p = klGameWindow->cursorPos();
+    klGameWindow->setCursorPos(p);  // nudges the platform into refreshing the cursor
+    if (!pointerOverGameArea(p, klGameWindow->clientOrigin())) {
+        if (!klCursorShown)
+            showSystemCursor(true);
+    } else if (klCursorShown && active && !klHostStopped) {
+        showSystemCursor(false);
+    }
+}
+
+// Display, pictures and palette are rebuilt once the loss is strictly more
+// than 1500 ms old, so a burst of display changes costs one rebuild.
+void rebuildDisplayIfDue()
+{
+    if (!klDisplayLost || klTimeReached(klDisplayLostTime + klDisplayRebuildDelay, stepTime()))
+        return;
+    klDisplayLost = 0;
+    klDrawRelease();
+    klDrawInit(klGameWidth, klGameHeight, 8);
+    klTrace("dc %dbit\n", klDisplayBits);
+    for (int i = 0; i < klObjectCount; ++i)
+        klDrawReloadObject(i);
+    klDrawReloadPalette();
+}
+
+}  // namespace
+
+void klLogicStep()
+{
+    klTaskExec();
+    klInput.leftDown = 0;
+    klInput.leftUp = 0;
+    klInput.rightDown = 0;
+    klInput.rightUp = 0;
+}
+
+void klDrawMarkLost()
+{
+    if (klDisplayLost)
+        return;
+    klDisplayLost = 1;
+    klDisplayLostTime = stepTime();
+}
+
+int CMgGameModule::tick(int active)
+{
+    if (klEnded)
+        return 1;
+    updateCursor(active);
+    if (!active) {
+        klNextStep = stepTime();  // no catch-up for the time spent inactive
+        return 1;
+    }
+    rebuildDisplayIfDue();
+
+    const uint32_t now = stepTime();
+    if (!klTimeReached(now, klNextStep))
+        return 1;
+    // floor((now - due) / 16) + 1 steps, one draw; klNextStep ends after now.
+    klNextStep += klStepLength;
+    while (klTimeReached(now, klNextStep)) {
+        klLogicStep();
+        klNextStep += klStepLength;
+    }
+    klLogicStep();
+    klSpriteDrawAll();
+    klDrawFlip();
+    return 1;
+}
+
+void CMgGameModule::pause(int paused)
+{
+    if (klEnded || paused == klHostStopped)
+        return;
+    const uint32_t t = pq::clock().tickCount();
+    klPauseMark = paused ? t : t - klPauseMark;
+    klNextStep = stepTime();
+    if (!klCursorShown)
+        showSystemCursor(true);
+    // One more pass and picture so the frozen scene is current; the pass runs
+    // nothing when the host is already paused. The latches stay as they are.
+    klTaskExec();
+    klSpriteDrawAll();
+    klDrawFlip();
+    klHostStopped = paused;
+    klTrace("Stop%d\n", paused);
+}
+
+void CMgGameModule::stopped() { klNextStep = stepTime(); }
+
+void CMgGameModule::started() {}

@@ -1,0 +1,36 @@
+// Runtime internals shared by its own files and by its tests; other
+// subsystems include runtime.h only.
+#pragma once
+#include <cstdint>
+
+#include "runtime/runtime.h"
+
+inline constexpr uint32_t klStepLength = 16;             // ms per logic step
+inline constexpr uint32_t klDisplayRebuildDelay = 1500;  // ms after a loss
+inline constexpr int klGameWidth = 400;
+inline constexpr int klGameHeight = 300;
+
+// Clock state besides what runtime.h exposes. Like klInput, klCursorShown,
+// klPauseMark and klDisplayLost it is rewritten by every start(); nothing
+// else wipes it.
+extern int klEnded;                 // end() ran: tick and pause return at once
+extern uint32_t klNextStep;         // step-timer time the next logic step is due
+extern int klHostStopped;           // last argument of pause()
+extern uint32_t klDisplayLostTime;  // step-timer time of the mark while klDisplayLost
+
+// True when the wrapping millisecond time `now` has reached `due`. Times are
+// compared by their difference so the 32-bit wrap every 49.7 days is harmless.
+inline bool klTimeReached(uint32_t now, uint32_t due)
+{
+    return static_cast<int32_t>(now - due) >= 0;
+}
+
+// Resets the clock state to that of a fresh start at the given step time.
+void klClockReset(uint32_t now);
+
+// One logic step: a scheduler pass, then the per-step latches are cleared.
+void klLogicStep();
+
+// Stops the program: the runtime has no recovery from a corrupt task or sprite
+// list, so it says why on stderr and aborts before anything is damaged.
+[[noreturn]] void klFatal(const char* routine, const char* message);

@@ -1,0 +1,105 @@
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "runtime/runtime_local.h"
+
+const klTaskHandler klTaskIdleTable[4] = {klTaskIdle, klTaskIdle, klTaskIdle, klTaskIdle};
+
+// The sentinels live for the process; klTaskInit relinks them. Tasks between
+// them are never freed at end(): they live until the process ends or a
+// handler deletes them.
+static klTask s_head{};
+static klTask s_tail{};
+
+klTask* klTaskCurrent = nullptr;
+void* klTaskWork = nullptr;
+
+int16_t& klTaskState() { return klTaskCurrent->state; }
+
+void klTaskIdle() {}
+
+void klTaskDeleteSelf() { klTaskDelete(klTaskCurrent); }
+
+static void resetSentinel(klTask& t, const klTaskHandler* table, int16_t priority)
+{
+    t.handlers = table;
+    t.state = 0;
+    t.priority = priority;
+    t.work = nullptr;
+    t.runMask = 3;
+}
+
+void klTaskInit()
+{
+    s_head.prev = nullptr;
+    s_head.next = &s_tail;
+    s_tail.prev = &s_head;
+    s_tail.next = nullptr;
+    resetSentinel(s_head, klTaskIdleTable, 0);
+    resetSentinel(s_tail, klTaskIdleTable, 32767);
+    klTaskCurrent = nullptr;
+    klTaskWork = nullptr;
+}
+
+void klTaskSetHead(const klTaskHandler* table) { resetSentinel(s_head, table, 0); }
+
+void* klTaskCreate(const klTaskHandler* table, int priority, uint8_t mask, uint16_t workSize)
+{
+    if (priority < klTaskPriorityMin || priority > klTaskPriorityMax)
+        klFatal("klTaskCreate", "priority outside 16..32766");
+    if (s_head.next == nullptr)
+        klFatal("klTaskCreate", "scheduler not initialised");
+
+    auto* task = new (std::nothrow) klTask{};
+    // One byte at least, so an empty work area is still a distinct valid pointer.
+    auto* work = new (std::nothrow) unsigned char[workSize ? workSize : 1]();
+    if (!task || !work)
+        klFatal("klTaskCreate", "out of memory");
+
+    klTask* before = s_head.next;
+    while (before->priority <= priority)
+        before = before->next;  // the tail sentinel (32767) ends the walk
+
+    task->prev = before->prev;
+    task->next = before;
+    before->prev->next = task;
+    before->prev = task;
+
+    task->handlers = table;
+    task->state = 0;
+    task->priority = static_cast<int16_t>(priority);
+    task->runMask = mask;
+    task->work = work;
+    return work;
+}
+
+void klTaskExec()
+{
+    if (klHost && klHost->runState() == klRunPaused)
+        return;
+    for (klTask* node = &s_head; node; node = klTaskCurrent->next) {
+        klTaskCurrent = node;
+        klTaskWork = node->work;
+        if (node->runMask & 1)
+            node->handlers[node->state]();
+        // Re-read through klTaskCurrent: a handler that deleted its own task
+        // moved it back to the predecessor, so the pass goes on from there.
+    }
+}
+
+int klTaskDelete(klTask* task)
+{
+    // The sentinels bound the list; unlinking one would break every later pass.
+    if (!task || !task->handlers || task == &s_head || task == &s_tail)
+        return 0;
+    task->prev->next = task->next;
+    task->next->prev = task->prev;
+    if (task == klTaskCurrent) {
+        klTaskCurrent = task->prev;
+        klTaskWork = klTaskCurrent->work;
+    }
+    delete[] static_cast<unsigned char*>(task->work);
+    delete task;
+    return 1;
+}
