@@ -81,10 +81,3 @@ int klTrace(const char* format, ...)
         std::fputs(line, stderr);
     return static_cast<int>(kept);
 }
-
-void klFatal(const char* routine, const char* message)
-{
-    std::fprintf(stderr, "porotta: fatal: %s : %s\n", routine, message);
-    std::fflush(stderr);
-    std::abort();
-}

@@ -50,6 +50,21 @@ int CMgGameModule::end()
 
 namespace {
 
+// A press (or double click) sets held and down and forgets an earlier release;
+// a release leaves the down latch, so both reach the next logic step.
+void pressButton(uint8_t& held, uint8_t& down, uint8_t& up)
+{
+    held = 1;
+    down = 1;
+    up = 0;
+}
+
+void releaseButton(uint8_t& held, uint8_t& up)
+{
+    up = 1;
+    held = 0;
+}
+
 void realizePaletteOn8Bit()
 {
     if (klDisplayBits == 8)
@@ -77,23 +92,17 @@ int CMgGameModule::message(const pq::Message& m)
         break;
     case msg::LButtonDown:
     case msg::LButtonDblClk:
-        klInput.leftHeld = 1;
-        klInput.leftDown = 1;
-        klInput.leftUp = 0;
+        pressButton(klInput.leftHeld, klInput.leftDown, klInput.leftUp);
         break;
     case msg::LButtonUp:
-        klInput.leftUp = 1;
-        klInput.leftHeld = 0;
+        releaseButton(klInput.leftHeld, klInput.leftUp);
         break;
     case msg::RButtonDown:
     case msg::RButtonDblClk:
-        klInput.rightHeld = 1;
-        klInput.rightDown = 1;
-        klInput.rightUp = 0;
+        pressButton(klInput.rightHeld, klInput.rightDown, klInput.rightUp);
         break;
     case msg::RButtonUp:
-        klInput.rightUp = 1;
-        klInput.rightHeld = 0;
+        releaseButton(klInput.rightHeld, klInput.rightUp);
         break;
     case msg::QueryNewPalette:
         realizePaletteOn8Bit();

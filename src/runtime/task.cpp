@@ -7,8 +7,8 @@
 const klTaskHandler klTaskIdleTable[4] = {klTaskIdle, klTaskIdle, klTaskIdle, klTaskIdle};
 
 // The sentinels live for the process; klTaskInit relinks them. Tasks between
-// them are never freed at end(): they live until the process ends or a
-// handler deletes them.
+// them are not freed at end(): they live until a handler deletes them or the
+// next klTaskInit empties the list.
 static klTask s_head{};
 static klTask s_tail{};
 
@@ -30,8 +30,23 @@ static void resetSentinel(klTask& t, const klTaskHandler* table, int16_t priorit
     t.runMask = 3;
 }
 
+// Frees the tasks a previous start left in the list; without this a restart
+// of the module would lose them.
+static void freeListedTasks()
+{
+    if (!s_head.next)
+        return;  // never initialised
+    for (klTask* t = s_head.next; t != &s_tail;) {
+        klTask* next = t->next;
+        delete[] static_cast<unsigned char*>(t->work);
+        delete t;
+        t = next;
+    }
+}
+
 void klTaskInit()
 {
+    freeListedTasks();
     s_head.prev = nullptr;
     s_head.next = &s_tail;
     s_tail.prev = &s_head;
