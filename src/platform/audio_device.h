@@ -1,0 +1,67 @@
+// The audio output the sound layer plays through: a device that mixes any
+// number of static buffers at once, each in its own format. A buffer is filled
+// once when created; afterwards it is only started, stopped and rewound.
+//
+// Back ends: headless (records every call, for tests and the round runner) and
+// OpenAL Soft (src/platform/openal). The sound layer gets its device from
+// openAudioDevice(); programs install the real back end's factory at start.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pq {
+
+// The fields of a RIFF "fmt " block the devices need.
+struct AudioFormat {
+    uint16_t formatTag = 0;       // 1 = PCM
+    uint16_t channels = 0;
+    uint32_t sampleRate = 0;      // frames per second
+    uint32_t bytesPerSecond = 0;
+    uint16_t blockAlign = 0;      // bytes per frame
+    uint16_t bitsPerSample = 0;   // 8 (unsigned) or 16 (signed) for PCM
+};
+
+inline constexpr uint16_t kAudioFormatPcm = 1;
+
+// One static buffer. Every operation returns true when the device did it.
+class SoundBuffer {
+public:
+    virtual ~SoundBuffer() = default;  // stops the sound and frees the buffer
+
+    // Starts from the current position; loop repeats the whole buffer until
+    // stopped. Playing a buffer that is already playing keeps it playing.
+    virtual bool play(bool loop) = 0;
+
+    // Halts at the current position.
+    virtual bool stop() = 0;
+
+    // Moves the play position to the first frame (playing or not).
+    virtual bool rewind() = 0;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;  // buffers must be destroyed first
+
+    // Copies size bytes of samples into a new static buffer. label names the
+    // sound in logs. Null when the device cannot hold that format or memory
+    // runs out.
+    virtual std::unique_ptr<SoundBuffer> createBuffer(const AudioFormat& format,
+                                                      const uint8_t* samples, size_t size,
+                                                      const std::string& label) = 0;
+};
+
+// Makes a device, or returns null when there is none (sound then disabled).
+using AudioDeviceFactory = std::unique_ptr<AudioDevice> (*)();
+
+// Installs the factory openAudioDevice uses; null restores the default, the
+// headless device recording into headlessAudioLog().
+void setAudioDeviceFactory(AudioDeviceFactory factory);
+
+// A new device from the installed factory; null when none can be opened.
+std::unique_ptr<AudioDevice> openAudioDevice();
+
+}  // namespace pq

@@ -1,0 +1,13 @@
+// Name comparison in the game's multibyte code page (Shift-JIS): ASCII letters
+// match regardless of case, a double-byte character compares as one unit, so
+// its second byte is never case-folded even when it looks like a letter.
+#pragma once
+#include <string_view>
+
+namespace pq {
+
+bool isShiftJisLeadByte(unsigned char c);
+
+bool equalsIgnoringCaseMultibyte(std::string_view a, std::string_view b);
+
+}  // namespace pq
