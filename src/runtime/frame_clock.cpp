@@ -56,15 +56,6 @@ void rebuildDisplayIfDue()
 
 }  // namespace
 
-void klLogicStep()
-{
-    klTaskExec();
-    klInput.leftDown = 0;
-    klInput.leftUp = 0;
-    klInput.rightDown = 0;
-    klInput.rightUp = 0;
-}
-
 void klDrawMarkLost()
 {
     if (klDisplayLost)
