@@ -1,0 +1,143 @@
+#include "platform/display.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/game_window.h"
+#include "platform/system_palette.h"
+
+namespace pq {
+
+namespace {
+
+constexpr int kDefaultBits = 32;
+constexpr const char* kOption = "--display-bits";
+
+// Depth chosen by the command line or a test; 0 = none. Lives for the process.
+int gOverrideBits = 0;
+DisplayFaults gFaults;
+
+bool validBits(int bits) { return bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+
+// The depth named by text, or 0 when it names none of the five.
+int parseBits(const char* text)
+{
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (*end != '\0' || !validBits(static_cast<int>(v))) return 0;
+    return static_cast<int>(v);
+}
+
+int configuredBits()
+{
+    if (gOverrideBits) return gOverrideBits;
+    if (const int env = parseBits(std::getenv("PQ_DISPLAY_BITS"))) return env;
+    return kDefaultBits;
+}
+
+void removeArgs(int& argc, char** argv, int at, int count)
+{
+    for (int i = at; i + count <= argc; ++i) argv[i] = argv[i + count];
+    argc -= count;
+}
+
+}  // namespace
+
+PixelFormat displayFormat()
+{
+    switch (configuredBits()) {
+    case 8: return PixelFormat::indexed8();
+    case 15: return PixelFormat::rgb555();
+    case 16: return PixelFormat::rgb565();
+    case 24: return PixelFormat::rgb24();
+    default: return PixelFormat::rgb32();
+    }
+}
+
+int displayBitsPerPixel() { return displayFormat().bits; }
+
+bool setDisplayBits(int bits)
+{
+    if (bits != 0 && !validBits(bits)) return false;
+    gOverrideBits = bits;
+    return true;
+}
+
+bool parseDisplayBitsOption(int& argc, char** argv, std::string& error)
+{
+    const size_t optionLength = std::strlen(kOption);
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strncmp(arg, kOption, optionLength) != 0) continue;
+        const char* value = nullptr;
+        int used = 1;
+        if (arg[optionLength] == '=') {
+            value = arg + optionLength + 1;
+        } else if (arg[optionLength] == '\0') {
+            value = i + 1 < argc ? argv[i + 1] : nullptr;
+            used = 2;
+        } else {
+            continue;  // another option that merely starts the same way
+        }
+        const int bits = parseBits(value);
+        if (!bits) {
+            error = std::string(kOption) + " needs one of 8, 15, 16, 24, 32";
+            return false;
+        }
+        setDisplayBits(bits);
+        removeArgs(argc, argv, i, used);
+        return true;
+    }
+    return true;
+}
+
+DisplayFaults& displayFaults() { return gFaults; }
+
+std::unique_ptr<Display> Display::open()
+{
+    if (gFaults.open) return nullptr;
+    return std::unique_ptr<Display>(new Display());
+}
+
+bool Display::cooperate(GameWindow*) { return !gFaults.cooperate; }
+
+bool Display::createPrimary()
+{
+    primary_ = !gFaults.primary;
+    return primary_;
+}
+
+bool Display::createClipper()
+{
+    clipper_ = !gFaults.clipper;
+    return clipper_;
+}
+
+// A missing window is accepted here: presenting into it fails later, which
+// marks the display lost rather than stopping the set-up.
+bool Display::setClipWindow(GameWindow*)
+{
+    clipperBound_ = clipper_ && !gFaults.clipWindow;
+    return clipperBound_;
+}
+
+bool Display::attachClipper()
+{
+    clipperAttached_ = primary_ && clipperBound_ && !gFaults.attachClipper;
+    return clipperAttached_;
+}
+
+std::unique_ptr<Surface> Display::createSurface(int width, int height)
+{
+    if (gFaults.surface) return nullptr;
+    return Surface::create(width, height, displayFormat());
+}
+
+bool Display::present(GameWindow* window, const Surface& back)
+{
+    if (!primary_ || !window || gFaults.present || back.lost()) return false;
+    return window->present(back, systemPalette());
+}
+
+}  // namespace pq

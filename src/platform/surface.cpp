@@ -1,0 +1,350 @@
+#include "platform/surface.h"
+
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "platform/system_palette.h"
+
+namespace pq {
+
+// ---------------------------------------------------------------------------
+// Formats
+// ---------------------------------------------------------------------------
+
+PixelFormat PixelFormat::indexed8() { return {8, 0, 0, 0}; }
+PixelFormat PixelFormat::rgb565() { return {16, 0xF800, 0x07E0, 0x001F}; }
+PixelFormat PixelFormat::rgb555() { return {16, 0x7C00, 0x03E0, 0x001F}; }
+PixelFormat PixelFormat::rgb24() { return {24, 0xFF0000, 0x00FF00, 0x0000FF}; }
+PixelFormat PixelFormat::rgb32() { return {32, 0xFF0000, 0x00FF00, 0x0000FF}; }
+
+namespace {
+
+bool sameFormat(const PixelFormat& a, const PixelFormat& b)
+{
+    return a.bits == b.bits && a.redMask == b.redMask && a.greenMask == b.greenMask &&
+           a.blueMask == b.blueMask;
+}
+
+bool supported(const PixelFormat& f)
+{
+    if (f.bits == 8) return true;
+    if (f.bits == 16) return sameFormat(f, PixelFormat::rgb565()) || sameFormat(f, PixelFormat::rgb555());
+    if (f.bits == 24 || f.bits == 32) return sameFormat(f, f.bits == 24 ? PixelFormat::rgb24() : PixelFormat::rgb32());
+    return false;
+}
+
+// Pixel load and store by size; memcpy of a fixed size compiles to one move
+// and keeps the byte buffer free of type punning.
+template <int Bytes>
+inline uint32_t load(const uint8_t* p)
+{
+    if constexpr (Bytes == 1) {
+        return *p;
+    } else if constexpr (Bytes == 2) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    } else if constexpr (Bytes == 3) {
+        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+    } else {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+}
+
+template <int Bytes>
+inline void store(uint8_t* p, uint32_t v)
+{
+    if constexpr (Bytes == 1) {
+        *p = static_cast<uint8_t>(v);
+    } else if constexpr (Bytes == 2) {
+        const uint16_t w = static_cast<uint16_t>(v);
+        std::memcpy(p, &w, 2);
+    } else if constexpr (Bytes == 3) {
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        p[2] = static_cast<uint8_t>(v >> 16);
+    } else {
+        std::memcpy(p, &v, 4);
+    }
+}
+
+// True when the rectangle is non-empty and lies inside a width x height area.
+bool fits(int64_t left, int64_t top, int64_t right, int64_t bottom, int width, int height)
+{
+    return left >= 0 && top >= 0 && left < right && top < bottom && right <= width && bottom <= height;
+}
+
+bool fits(const Rect& r, const Surface& s)
+{
+    return fits(r.left, r.top, r.right, r.bottom, s.width(), s.height());
+}
+
+// Colour key as "value - low <= span" (unsigned), one compare per pixel; a
+// surface without a key gets a range no pixel value falls into.
+struct KeyRange {
+    uint32_t low;
+    uint32_t span;
+    bool any;
+};
+
+KeyRange keyOf(const Surface& s)
+{
+    if (!s.hasColorKey() || s.colorKeyHigh() < s.colorKeyLow()) return {0, 0, false};
+    return {s.colorKeyLow(), s.colorKeyHigh() - s.colorKeyLow(), true};
+}
+
+template <int Bytes>
+void copyRows(uint8_t* dst, size_t dstPitch, const uint8_t* src, size_t srcPitch, int width,
+              int height, KeyRange key)
+{
+    const size_t rowBytes = static_cast<size_t>(width) * Bytes;
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        if (!key.any) {
+            std::memcpy(dst, src, rowBytes);
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const uint32_t v = load<Bytes>(src + x * Bytes);
+            const uint32_t old = load<Bytes>(dst + x * Bytes);
+            store<Bytes>(dst + x * Bytes, (v - key.low) > key.span ? v : old);
+        }
+    }
+}
+
+// Nearest-sample positions along one axis: destination step i samples source
+// offset floor((2i + 1) * srcLen / (2 * dstLen)), the source pixel under the
+// centre of destination pixel i, stepped without a division per pixel.
+struct Sampler {
+    int64_t q, r, stepQ, stepR, den;
+
+    Sampler(int64_t srcLen, int64_t dstLen)
+        : q(srcLen / (2 * dstLen)), r(srcLen % (2 * dstLen)), stepQ((2 * srcLen) / (2 * dstLen)),
+          stepR((2 * srcLen) % (2 * dstLen)), den(2 * dstLen)
+    {
+    }
+    void next()
+    {
+        q += stepQ;
+        r += stepR;
+        if (r >= den) {
+            r -= den;
+            ++q;
+        }
+    }
+};
+
+template <int Bytes>
+void scaleRows(Surface& dst, const Rect& d, const Surface& src, const Rect& s, KeyRange key)
+{
+    const int dw = d.right - d.left;
+    const int dh = d.bottom - d.top;
+    Sampler rows(s.bottom - s.top, dh);
+    for (int y = 0; y < dh; ++y, rows.next()) {
+        const uint8_t* in = src.row(static_cast<int>(s.top + rows.q)) + static_cast<size_t>(s.left) * Bytes;
+        uint8_t* out = dst.row(d.top + y) + static_cast<size_t>(d.left) * Bytes;
+        Sampler cols(s.right - s.left, dw);
+        for (int x = 0; x < dw; ++x, cols.next()) {
+            const uint32_t v = load<Bytes>(in + cols.q * Bytes);
+            if (!key.any || (v - key.low) > key.span) store<Bytes>(out + x * Bytes, v);
+        }
+    }
+}
+
+template <int Bytes>
+void fillRows(Surface& s, const Rect& r, uint32_t value)
+{
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint8_t* out = s.row(y) + static_cast<size_t>(r.left) * Bytes;
+        if constexpr (Bytes == 1) {
+            std::memset(out, static_cast<int>(value & 0xFF), static_cast<size_t>(r.right - r.left));
+        } else {
+            for (int x = r.left; x < r.right; ++x, out += Bytes) store<Bytes>(out, value);
+        }
+    }
+}
+
+// Dispatches on the pixel size once per call, never per pixel.
+template <template <int> class Op, typename... Args>
+void bySize(int bytes, Args&&... args)
+{
+    switch (bytes) {
+    case 1: Op<1>::run(args...); break;
+    case 2: Op<2>::run(args...); break;
+    case 3: Op<3>::run(args...); break;
+    case 4: Op<4>::run(args...); break;
+    default: break;
+    }
+}
+
+template <int B> struct CopyOp {
+    static void run(uint8_t* d, size_t dp, const uint8_t* s, size_t sp, int w, int h, KeyRange k)
+    {
+        copyRows<B>(d, dp, s, sp, w, h, k);
+    }
+};
+template <int B> struct ScaleOp {
+    static void run(Surface& dst, const Rect& d, const Surface& src, const Rect& s, KeyRange k)
+    {
+        scaleRows<B>(dst, d, src, s, k);
+    }
+};
+template <int B> struct FillOp {
+    static void run(Surface& s, const Rect& r, uint32_t v) { fillRows<B>(s, r, v); }
+};
+
+// Channel of a 16-bit pixel (5 or 6 bits wide), widened to 8 bits by
+// repeating its top bits so that full intensity stays 255.
+struct Channel {
+    int shift;
+    int width;
+    uint32_t max;
+
+    explicit Channel(uint32_t mask)
+        : shift(mask ? std::countr_zero(mask) : 0), width(std::popcount(mask)), max(mask ? mask >> shift : 0)
+    {
+    }
+    uint32_t widen(uint32_t pixel) const
+    {
+        const uint32_t v = (pixel >> shift) & max;
+        return (v << (8 - width)) | (v >> (2 * width - 8));
+    }
+    uint32_t narrow(uint8_t c) const { return width >= 8 ? uint32_t(c) << shift : (uint32_t(c) >> (8 - width)) << shift; }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Surface
+// ---------------------------------------------------------------------------
+
+Surface::Surface(int width, int height, const PixelFormat& format, size_t pitch)
+    : width_(width), height_(height), format_(format), pitch_(pitch)
+{
+}
+
+std::unique_ptr<Surface> Surface::create(int width, int height, const PixelFormat& format)
+{
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || !supported(format))
+        return nullptr;
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(format.bits / 8);
+    const size_t pitch = (rowBytes + 3) & ~size_t{3};
+    try {
+        std::unique_ptr<Surface> s(new Surface(width, height, format, pitch));
+        s->pixels_.assign(pitch * static_cast<size_t>(height), 0);
+        return s;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+uint32_t Surface::pixel(int x, int y) const
+{
+    const uint8_t* p = row(y) + static_cast<size_t>(x) * bytesPerPixel();
+    switch (bytesPerPixel()) {
+    case 1: return load<1>(p);
+    case 2: return load<2>(p);
+    case 3: return load<3>(p);
+    default: return load<4>(p);
+    }
+}
+
+void Surface::setPixel(int x, int y, uint32_t value)
+{
+    uint8_t* p = row(y) + static_cast<size_t>(x) * bytesPerPixel();
+    switch (bytesPerPixel()) {
+    case 1: store<1>(p, value); break;
+    case 2: store<2>(p, value); break;
+    case 3: store<3>(p, value); break;
+    default: store<4>(p, value); break;
+    }
+}
+
+void Surface::setColorKey(uint32_t low, uint32_t high)
+{
+    hasKey_ = true;
+    keyLow_ = low;
+    keyHigh_ = high;
+}
+
+uint32_t Surface::colourToPixel(uint32_t colour, const SystemPalette& palette) const
+{
+    const uint8_t red = colour & 0xFF;
+    const uint8_t green = (colour >> 8) & 0xFF;
+    const uint8_t blue = (colour >> 16) & 0xFF;
+    if (format_.bits == 8) return static_cast<uint32_t>(palette.nearestIndex(red, green, blue));
+    return Channel(format_.redMask).narrow(red) | Channel(format_.greenMask).narrow(green) |
+           Channel(format_.blueMask).narrow(blue);
+}
+
+SurfaceResult Surface::fill(const Rect& r, uint32_t value)
+{
+    if (lost_) return SurfaceResult::Lost;
+    if (!fits(r, *this)) return SurfaceResult::InvalidRect;
+    bySize<FillOp>(bytesPerPixel(), *this, r, value);
+    return SurfaceResult::Ok;
+}
+
+// ---------------------------------------------------------------------------
+// Copies
+// ---------------------------------------------------------------------------
+
+SurfaceResult copyKeyed(Surface& dst, int x, int y, const Surface& src, const Rect& srcRect)
+{
+    if (dst.lost() || src.lost()) return SurfaceResult::Lost;
+    if (!sameFormat(dst.format(), src.format())) return SurfaceResult::FormatMismatch;
+    if (!fits(srcRect, src)) return SurfaceResult::InvalidRect;
+    const int64_t w = int64_t{srcRect.right} - srcRect.left;
+    const int64_t h = int64_t{srcRect.bottom} - srcRect.top;
+    if (!fits(x, y, x + w, y + h, dst.width(), dst.height())) return SurfaceResult::InvalidRect;
+
+    const int bytes = dst.bytesPerPixel();
+    bySize<CopyOp>(bytes, dst.row(y) + static_cast<size_t>(x) * bytes, dst.pitch(),
+                   src.row(srcRect.top) + static_cast<size_t>(srcRect.left) * bytes, src.pitch(),
+                   static_cast<int>(w), static_cast<int>(h), keyOf(src));
+    return SurfaceResult::Ok;
+}
+
+SurfaceResult copyKeyedScaled(Surface& dst, const Rect& dstRect, const Surface& src, const Rect& srcRect)
+{
+    if (dst.lost() || src.lost()) return SurfaceResult::Lost;
+    if (!sameFormat(dst.format(), src.format())) return SurfaceResult::FormatMismatch;
+    if (!fits(srcRect, src) || !fits(dstRect, dst)) return SurfaceResult::InvalidRect;
+    bySize<ScaleOp>(dst.bytesPerPixel(), dst, dstRect, src, srcRect, keyOf(src));
+    return SurfaceResult::Ok;
+}
+
+// ---------------------------------------------------------------------------
+// Presenting
+// ---------------------------------------------------------------------------
+
+void convertToRgb32(const Surface& s, const SystemPalette& palette, uint32_t* out, size_t outStride)
+{
+    const int w = s.width();
+    for (int y = 0; y < s.height(); ++y, out += outStride) {
+        const uint8_t* in = s.row(y);
+        switch (s.bitsPerPixel()) {
+        case 8:
+            for (int x = 0; x < w; ++x) out[x] = palette.rgb(in[x]);
+            break;
+        case 16: {
+            const Channel r(s.format().redMask), g(s.format().greenMask), b(s.format().blueMask);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = load<2>(in + 2 * x);
+                out[x] = 0xFF000000u | (r.widen(p) << 16) | (g.widen(p) << 8) | b.widen(p);
+            }
+            break;
+        }
+        case 24:
+            for (int x = 0; x < w; ++x) out[x] = 0xFF000000u | load<3>(in + 3 * x);
+            break;
+        default:
+            for (int x = 0; x < w; ++x) out[x] = 0xFF000000u | (load<4>(in + 4 * x) & 0xFFFFFFu);
+            break;
+        }
+    }
+}
+
+}  // namespace pq
