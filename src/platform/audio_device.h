@@ -40,6 +40,10 @@ public:
 
     // Moves the play position to the first frame (playing or not).
     virtual bool rewind() = 0;
+
+    // True while the sound is being heard (a sound played once stops by
+    // itself at its end).
+    virtual bool isPlaying() const = 0;
 };
 
 class AudioDevice {

@@ -42,6 +42,8 @@ public:
         return true;
     }
 
+    bool isPlaying() const override { return log_.buffer(id_).playing; }
+
 private:
     HeadlessAudioLog& log_;
     int id_;

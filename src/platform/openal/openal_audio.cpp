@@ -82,11 +82,17 @@ public:
 
     bool rewind() override
     {
-        ALint state = AL_INITIAL;
-        alCall("alGetSourcei(AL_SOURCE_STATE)", [&] { alGetSourcei(source_, AL_SOURCE_STATE, &state); });
-        if (state == AL_PLAYING)
+        // Rewinding a playing source would stop it; moving its offset does not.
+        if (isPlaying())
             return alCall("alSourcei(AL_SAMPLE_OFFSET)", [&] { alSourcei(source_, AL_SAMPLE_OFFSET, 0); });
         return alCall("alSourceRewind", [&] { alSourceRewind(source_); });
+    }
+
+    bool isPlaying() const override
+    {
+        ALint state = AL_INITIAL;
+        alCall("alGetSourcei(AL_SOURCE_STATE)", [&] { alGetSourcei(source_, AL_SOURCE_STATE, &state); });
+        return state == AL_PLAYING;
     }
 
 private:
