@@ -1,9 +1,123 @@
+// porotta-tool record: look at the player record the game keeps, and turn raw
+// record bytes into the stored text form and back.
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 
+#include "record/record_json.h"
+#include "records/records.h"
 #include "subcommands.h"
 
-int pqToolRecord(int, char**)
+#ifdef PQ_HAVE_DESKTOP_PROFILE
+#include "platform/qt/profile_store_qt.h"
+#endif
+
+namespace {
+
+// Where the game keeps its record: the maker's profile folder, the game's
+// title and its product code (the game's own description gives the same).
+constexpr char kOrganisation[] = "MORU-PIKOTA";
+constexpr char kApplication[] = "ポロッタ";
+constexpr char kProductCode[] = "PQ210";
+
+int usage(FILE* out)
 {
-    std::fprintf(stderr, "porotta-tool record: not built yet\n");
+    std::fprintf(out,
+                 "usage: porotta-tool record show     print the current user's record as JSON\n"
+                 "       porotta-tool record encode   364 raw bytes on stdin -> text on stdout\n"
+                 "       porotta-tool record decode   text on stdin -> 364 raw bytes on stdout\n");
+    return out == stdout ? 0 : 2;
+}
+
+std::string readAll(FILE* in)
+{
+    std::string data;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        data.append(buffer, got);
+    return data;
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text)
+{
+    while (!text.empty() && std::strchr(" \t\r\n", text.back()) != nullptr)
+        text.remove_suffix(1);
+    return text;
+}
+
+int encode()
+{
+    const std::string bytes = readAll(stdin);
+    if (bytes.size() != size_t(kMgInfoSize)) {
+        std::fprintf(stderr, "porotta-tool record encode: expected %d bytes, got %zu\n",
+                     kMgInfoSize, bytes.size());
+        return 1;
+    }
+    const std::string text = MgEncode(reinterpret_cast<const uint8_t*>(bytes.data()), kMgInfoSize);
+    std::printf("%s\n", text.c_str());
+    return 0;
+}
+
+int decode()
+{
+    const std::string input = readAll(stdin);
+    const std::string_view text = withoutTrailingBlanks(input);
+    uint8_t bytes[kMgInfoSize];
+    if (MgDecodedLength(text) != kMgInfoSize || !MgDecode(text, bytes, kMgInfoSize)) {
+        std::fprintf(stderr, "porotta-tool record decode: the text does not decode to a %d-byte "
+                             "record\n", kMgInfoSize);
+        return 1;
+    }
+    std::fwrite(bytes, 1, sizeof bytes, stdout);
+    return 0;
+}
+
+int show()
+{
+#ifdef PQ_HAVE_DESKTOP_PROFILE
+    pq::DesktopProfileStore store(kOrganisation, kApplication);
+    const std::string where = store.profilePath() + " [" + kMgProfileSection + "] " + kProductCode;
+    const std::optional<std::string> text = store.readProfileString(kMgProfileSection, kProductCode);
+    if (!text) {
+        std::fprintf(stderr, "porotta-tool record show: no record is stored (%s is missing)\n",
+                     where.c_str());
+        return 1;
+    }
+    MgInfo record;
+    if (MgDecodedLength(*text) != kMgInfoSize ||
+        !MgDecode(*text, reinterpret_cast<uint8_t*>(&record), kMgInfoSize)) {
+        std::fprintf(stderr,
+                     "porotta-tool record show: the stored text (%zu characters) in %s does not "
+                     "decode to a %d-byte record; the game would start from the defaults\n",
+                     text->size(), where.c_str(), kMgInfoSize);
+        return 1;
+    }
+    const RecordJsonContext context{
+        store.profilePath(), store.readFileString(kMgStampFile, kMgStampSection, kProductCode)};
+    std::fputs(recordToJson(record, context).c_str(), stdout);
+    return 0;
+#else
+    std::fprintf(stderr, "porotta-tool record show: this build has no desktop profile store\n");
     return 2;
+#endif
+}
+
+}  // namespace
+
+int pqToolRecord(int argc, char** argv)
+{
+    if (argc != 2)
+        return usage(stderr);
+    const std::string_view command = argv[1];
+    if (command == "show")
+        return show();
+    if (command == "encode")
+        return encode();
+    if (command == "decode")
+        return decode();
+    if (command == "-h" || command == "--help")
+        return usage(stdout);
+    return usage(stderr);
 }

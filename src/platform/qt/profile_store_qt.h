@@ -1,0 +1,42 @@
+// The desktop profile store.
+//
+// Profile strings go through QSettings in INI form to
+//   <config>/<organisation>/<application>.conf
+// which is where QSettings(organisation, application) keeps them on Linux;
+// the path is spelled out so that it is looked up from the environment each
+// time a store is made (QSettings caches its default folders per process).
+// Named files such as "wconf.ini" are plain INI files in <config>/<organisation>/,
+// beside the profile, so they survive the loss of the profile.
+// <config> is the user's configuration folder ($XDG_CONFIG_HOME or ~/.config).
+//
+// Both kinds of write go through a temporary file in the same folder that is
+// synced and renamed over the old file: a crash leaves the old or the new file.
+#pragma once
+#include <string>
+
+#include "platform/profile_store.h"
+
+namespace pq {
+
+class DesktopProfileStore final : public ProfileStore {
+public:
+    DesktopProfileStore(std::string_view organisation, std::string_view application);
+
+    const std::string& profilePath() const { return profilePath_; }
+    std::string filePath(std::string_view file) const;
+
+    std::optional<std::string> readProfileString(std::string_view section,
+                                                 std::string_view name) override;
+    bool writeProfileString(std::string_view section, std::string_view name,
+                            std::string_view value) override;
+    std::optional<std::string> readFileString(std::string_view file, std::string_view section,
+                                              std::string_view name) override;
+    bool writeFileString(std::string_view file, std::string_view section, std::string_view name,
+                         std::string_view value) override;
+
+private:
+    std::string folder_;
+    std::string profilePath_;
+};
+
+}  // namespace pq
