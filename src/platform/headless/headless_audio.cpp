@@ -8,44 +8,57 @@ namespace {
 
 class HeadlessSoundBuffer final : public SoundBuffer {
 public:
-    HeadlessSoundBuffer(HeadlessAudioLog& log, int id) : log_(log), id_(id) {}
+    HeadlessSoundBuffer(HeadlessAudioLog& log, int id) : log_(log), generation_(log.generation()), id_(id) {}
 
     ~HeadlessSoundBuffer() override
     {
-        HeadlessBuffer& b = log_.mutableBuffer(id_);
-        b.playing = false;
-        b.released = true;
-        b.samples.clear();
-        log_.record(AudioCall::Release, id_);
+        if (HeadlessBuffer* b = state()) {
+            b->playing = false;
+            b->released = true;
+            b->samples.clear();
+            log_.record(AudioCall::Release, id_);
+        }
     }
 
     bool play(bool loop) override
     {
-        HeadlessBuffer& b = log_.mutableBuffer(id_);
-        b.playing = true;
-        b.looping = loop;
-        log_.record(AudioCall::Play, id_, loop);
+        if (HeadlessBuffer* b = state()) {
+            b->playing = true;
+            b->looping = loop;
+            log_.record(AudioCall::Play, id_, loop);
+        }
         return true;
     }
 
     bool stop() override
     {
-        log_.mutableBuffer(id_).playing = false;
-        log_.record(AudioCall::Stop, id_);
+        if (HeadlessBuffer* b = state()) {
+            b->playing = false;
+            log_.record(AudioCall::Stop, id_);
+        }
         return true;
     }
 
     bool rewind() override
     {
-        log_.mutableBuffer(id_).position = 0;
-        log_.record(AudioCall::Rewind, id_);
+        if (HeadlessBuffer* b = state()) {
+            b->position = 0;
+            log_.record(AudioCall::Rewind, id_);
+        }
         return true;
     }
 
-    bool isPlaying() const override { return log_.buffer(id_).playing; }
+    bool isPlaying() const override
+    {
+        const HeadlessBuffer* b = log_.bufferOf(generation_, id_);
+        return b && b->playing;
+    }
 
 private:
+    HeadlessBuffer* state() { return log_.bufferOf(generation_, id_); }
+
     HeadlessAudioLog& log_;
+    uint64_t generation_;
     int id_;
 };
 
@@ -74,8 +87,8 @@ void HeadlessAudioLog::advance(uint32_t ms)
     for (HeadlessBuffer& b : buffers_) {
         if (!b.playing || b.samples.empty())
             continue;
-        uint64_t bytes = uint64_t{b.format.bytesPerSecond} * ms / 1000;
-        uint64_t end = b.position + bytes;
+        const uint64_t frames = uint64_t{b.format.sampleRate} * ms / 1000;
+        const uint64_t end = b.position + frames * (b.format.blockAlign ? b.format.blockAlign : 1);
         if (end < b.samples.size()) {
             b.position = static_cast<size_t>(end);
         } else if (b.looping) {
@@ -85,6 +98,20 @@ void HeadlessAudioLog::advance(uint32_t ms)
             b.playing = false;
         }
     }
+}
+
+void HeadlessAudioLog::startGeneration()
+{
+    events_.clear();
+    buffers_.clear();
+    ++generation_;
+}
+
+HeadlessBuffer* HeadlessAudioLog::bufferOf(uint64_t generation, int id)
+{
+    if (generation != generation_ || id < 0 || static_cast<size_t>(id) >= buffers_.size())
+        return nullptr;
+    return &buffers_[static_cast<size_t>(id)];
 }
 
 int HeadlessAudioLog::addBuffer(HeadlessBuffer b)
@@ -119,6 +146,7 @@ std::string describeAudioEvent(const AudioEvent& e)
 
 std::unique_ptr<AudioDevice> openHeadlessAudioDevice()
 {
+    headlessAudioLog().startGeneration();
     return std::make_unique<HeadlessAudioDevice>();
 }
 

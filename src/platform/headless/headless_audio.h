@@ -1,7 +1,9 @@
 // The headless audio device: plays nothing, records every call. Tests read the
 // record to see what the sound layer asked for; the round runner prints it.
-// The record lives for the process; clearEvents() starts a fresh event list
-// (buffers made before keep their ids and state).
+// Opening a headless device starts a fresh record: buffer ids count from 0 in
+// creation order, so they match the sound table's indices when the sound
+// layer fills the table in order. Buffers of an earlier device still work but
+// no longer appear in the record.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +19,7 @@ enum class AudioCall { Create, Play, Stop, Rewind, Release };
 
 struct AudioEvent {
     AudioCall call = AudioCall::Create;
-    int buffer = 0;      // id of the buffer, counted from 0 in creation order
+    int buffer = 0;      // id of the buffer: creation order on the current device
     std::string label;   // the name the buffer was created with
     bool loop = false;   // Play only: repeating
 };
@@ -45,14 +47,18 @@ public:
     // ones wrap, the others stop at their end and rewind.
     void advance(uint32_t ms);
 
-    // Used by the headless device and its buffers.
+    // Used by the headless device and its buffers: a new device starts a new
+    // generation; a buffer of an older one finds no state (null).
+    void startGeneration();
+    uint64_t generation() const { return generation_; }
     int addBuffer(HeadlessBuffer b);
-    HeadlessBuffer& mutableBuffer(int id) { return buffers_.at(static_cast<size_t>(id)); }
+    HeadlessBuffer* bufferOf(uint64_t generation, int id);
     void record(AudioCall call, int id, bool loop = false);
 
 private:
     std::vector<AudioEvent> events_;
     std::vector<HeadlessBuffer> buffers_;
+    uint64_t generation_ = 0;
 };
 
 // The process-wide record every headless device writes to.
