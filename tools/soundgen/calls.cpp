@@ -30,9 +30,9 @@ Signal renderDeflate(std::size_t sampleCount)
     Signal out(sampleCount, 0.0);
     FormantVoice voice(0x9E1);
     VoiceControl control;
-    control.vowel = kVowelU;
-    control.softness = 0.35;
-    control.aspiration = 0.12;
+    // A little open towards "po": a closed "u" loses the buzz of the lips.
+    control.vowel = blendVowels(kVowelU, kVowelA, 0.25);
+    control.softness = 0.1;
     const double length = sampleCount * kSampleTime;
     const double onset = 0.014;
     for (std::size_t i = samplesOf(onset); i < sampleCount; ++i) {
@@ -41,11 +41,14 @@ Signal renderDeflate(std::size_t sampleCount)
         // The pitch sinks like air running out of a balloon, and the lips
         // start to flutter as the pressure drops.
         control.pitchHz = 340.0 * detExp2(-1.6 * x);
+        control.aspiration = 0.12 + 0.5 * x * x;
         const double flutter = 1.0 - 0.45 * x * (0.5 + 0.5 * detSin(kTwoPi * 28.0 * t));
         const double level = smoothStep(t / 0.012) * (1.0 - 0.6 * x);
         out[i] = voice.next(control) * level * flutter;
     }
-    addLipBurst(out, 0.004, 0x9E2, 0.5);
+    // The burst is set against the voice's own level.
+    normalisePeak(out, 0.0);
+    addLipBurst(out, 0.004, 0x9E2, 0.6);
     finishOneShot(out, {-2.0, 0.002, 0.05});
     return out;
 }
@@ -58,8 +61,7 @@ Signal renderRelief(std::size_t sampleCount)
     const double length = sampleCount * kSampleTime;
 
     // "pu": clipped short, lips closing on it.
-    addLipBurst(out, 0.02, 0x7A2, 0.45);
-    const std::vector<Breakpoint> puLevel{{0.025, 0.0}, {0.04, 1.0}, {0.12, 0.9}, {0.16, 0.0}};
+    const std::vector<Breakpoint> puLevel{{0.025, 0.0}, {0.04, 1.8}, {0.12, 1.6}, {0.16, 0.0}};
     // "ha": breath first, then a falling, breathy voice that ends as air.
     const std::vector<Breakpoint> haVoicing{{0.24, 0.0}, {0.30, 0.0}, {0.36, 1.0}, {0.65, 0.8}, {0.95, 0.0}};
     const std::vector<Breakpoint> haBreath{{0.22, 0.0}, {0.25, 1.0}, {0.32, 0.6}, {0.7, 0.45}, {length, 0.0}};
@@ -80,8 +82,10 @@ Signal renderRelief(std::size_t sampleCount)
             control.voicing = curveAt(haVoicing, t);
             control.aspiration = 1.3 * curveAt(haBreath, t);
         }
-        out[i] += voice.next(control);
+        out[i] = voice.next(control);
     }
+    normalisePeak(out, 0.0);
+    addLipBurst(out, 0.02, 0x7A2, 0.5);
     finishOneShot(out, {-2.0, 0.002, 0.12});
     return out;
 }

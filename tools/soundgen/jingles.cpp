@@ -39,19 +39,14 @@ void addEcho(Signal &signal, double delaySeconds, double gain)
 
 Signal renderReady(std::size_t sampleCount)
 {
-    ChipPatch chip;
-    chip.duty = 0.25;
-    chip.envelope = {0.003, 0.08, 0.6, 0.04};
-    chip.vibratoSemitones = 0.25;
-    chip.vibratoHz = 6.5;
-    chip.vibratoDelay = 0.12;
-    chip.lowPassHz = 3500.0;
-    FmPatch bell;
-    bell.ratio = 2.0;
-    bell.indexStart = 1.6;
-    bell.indexEnd = 0.3;
-    bell.indexTime = 0.06;
-    bell.envelope = {0.003, 0.15, 0.45, 0.06};
+    const ChipPatch chip{.duty = 0.25,
+                         .envelope = {0.003, 0.08, 0.6, 0.04},
+                         .vibratoSemitones = 0.25,
+                         .vibratoHz = 6.5,
+                         .vibratoDelay = 0.12,
+                         .lowPassHz = 3500.0};
+    const FmPatch bell{.ratio = 2.0, .indexStart = 1.6, .indexEnd = 0.3, .indexTime = 0.06,
+                       .envelope = {0.003, 0.15, 0.45, 0.06}};
 
     const JingleNote notes[] = {
         {0.010, 0.075, 79, 0.8}, {0.100, 0.075, 84, 0.85}, {0.190, 0.075, 88, 0.9},
@@ -68,31 +63,27 @@ Signal renderReady(std::size_t sampleCount)
 
 Signal renderGo(std::size_t sampleCount)
 {
-    ChipPatch chip;
-    chip.duty = 0.5;
-    chip.envelope = {0.002, 0.12, 0.55, 0.12};
-    chip.vibratoSemitones = 0.2;
-    chip.vibratoHz = 7.0;
-    chip.vibratoDelay = 0.15;
-    chip.lowPassHz = 6000.0;
-    FmPatch brass;
-    brass.ratio = 1.0;
-    brass.indexStart = 3.5;
-    brass.indexEnd = 0.8;
-    brass.indexTime = 0.1;
-    brass.envelope = {0.004, 0.2, 0.5, 0.12};
+    const ChipPatch chip{.duty = 0.5,
+                         .envelope = {0.002, 0.12, 0.5, 0.12},
+                         .vibratoSemitones = 0.2,
+                         .vibratoHz = 7.0,
+                         .vibratoDelay = 0.15,
+                         .lowPassHz = 4000.0};
+    const FmPatch brass{.ratio = 1.0, .indexStart = 2.8, .indexEnd = 0.7, .indexTime = 0.1,
+                        .envelope = {0.004, 0.2, 0.5, 0.12}};
 
+    // The chord lands on the music's first downbeat, a sparkle an octave up
+    // follows it.
     const JingleNote notes[] = {
-        {0.000, 0.050, 79, 0.7},
-        {0.065, 0.420, 84, 1.0}, {0.065, 0.420, 88, 0.8}, {0.065, 0.420, 91, 0.8},
-        {0.065, 0.420, 96, 0.35}, {0.065, 0.420, 60, 0.6},
+        {0.000, 0.440, 84, 1.0}, {0.000, 0.440, 88, 0.8}, {0.000, 0.440, 91, 0.8},
+        {0.000, 0.440, 60, 0.6}, {0.090, 0.300, 96, 0.35},
     };
     Signal out(sampleCount, 0.0);
     for (const JingleNote &n : notes) {
         playLayered(out, n, chip, brass);
     }
     // A kick under the chord gives the start its punch.
-    addAt(out, kickDrum(), samplesOf(0.065), 0.9);
+    addAt(out, kickDrum(), 0, 0.9);
     addEcho(out, 0.1, 0.2);
     finishOneShot(out, {-1.5, 0.002, 0.1});
     return out;

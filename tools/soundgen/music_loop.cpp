@@ -59,13 +59,12 @@ private:
 
 void writeMelody(LoopWriter &out)
 {
-    ChipPatch lead;
-    lead.duty = 0.3;
-    lead.envelope = {0.004, 0.08, 0.65, 0.05};
-    lead.vibratoSemitones = 0.18;
-    lead.vibratoHz = 6.2;
-    lead.vibratoDelay = 0.14;
-    lead.lowPassHz = 5000.0;
+    const ChipPatch lead{.duty = 0.3,
+                         .envelope = {0.004, 0.08, 0.65, 0.05},
+                         .vibratoSemitones = 0.18,
+                         .vibratoHz = 6.2,
+                         .vibratoDelay = 0.14,
+                         .lowPassHz = 5000.0};
     ChipPatch echo = lead;
     echo.duty = 0.5;
     echo.lowPassHz = 2200.0;
@@ -81,13 +80,9 @@ void writeMelody(LoopWriter &out)
 
 void writeBass(LoopWriter &out)
 {
-    ChipPatch bass;
-    bass.duty = 0.5;
-    bass.envelope = {0.003, 0.09, 0.55, 0.03};
-    bass.lowPassHz = 900.0;
-    ChipPatch body;
-    body.wave = ChipPatch::Wave::Triangle;
-    body.envelope = bass.envelope;
+    const Envelope pluck{0.003, 0.09, 0.55, 0.03};
+    const ChipPatch bass{.duty = 0.5, .envelope = pluck, .lowPassHz = 900.0};
+    const ChipPatch body{.wave = ChipPatch::Wave::Triangle, .envelope = pluck};
     const double gate = 2 * out.stepSeconds() * 0.7;
     for (int i = 0; i < 16; ++i) {
         out.place(chipNote(kBass[i], gate, bass), 2 * i, 0.22);
@@ -97,10 +92,7 @@ void writeBass(LoopWriter &out)
 
 void writeChords(LoopWriter &out)
 {
-    ChipPatch stab;
-    stab.duty = 0.25;
-    stab.envelope = {0.003, 0.07, 0.25, 0.05};
-    stab.lowPassHz = 3000.0;
+    const ChipPatch stab{.duty = 0.25, .envelope = {0.003, 0.07, 0.25, 0.05}, .lowPassHz = 3000.0};
     const double gate = out.stepSeconds() * 0.9;
     for (int beat = 0; beat < 8; ++beat) {
         const int *chord = kChords[beat / 2];
