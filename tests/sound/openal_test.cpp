@@ -1,0 +1,101 @@
+// The real audio device over OpenAL Soft, run with its silent "null" back end
+// (ALSOFT_DRIVERS=null): buffers are made, mixed and played for real.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/headless/headless_window.h"
+#include "platform/openal/openal_audio.h"
+#include "runtime/runtime.h"
+#include "sound/scratch_dir.h"
+#include "sound/sound.h"
+#include "sound/sound_local.h"
+#include "sound/wave_fixtures.h"
+
+namespace {
+
+class OpenAlSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        klGameWindow = &window_;
+        pq::setAudioDeviceFactory(pq::openOpenAlAudioDevice);
+        ASSERT_EQ(1, klSoundInit()) << "OpenAL Soft's null device did not open";
+    }
+    void TearDown() override
+    {
+        klSoundRelease();
+        pq::setAudioDeviceFactory(nullptr);
+        klGameWindow = nullptr;
+    }
+
+    static bool playing(int index) { return klSoundModule.table[static_cast<size_t>(index)].buffer->isPlaying(); }
+
+    pq::HeadlessWindow window_;
+    ScratchDir dir_;
+};
+
+TEST_F(OpenAlSoundTest, EightAndSixteenBitSoundsPlayStopAndRestart)
+{
+    const int music = klSoundLoadObject(dir_.write("m.wav", canonicalWave(ramp(22050 * 2), 16)).c_str());
+    const int blip = klSoundLoadObject(dir_.write("b.wav", canonicalWave(ramp(22050))).c_str());
+    ASSERT_EQ(0, music);
+    ASSERT_EQ(1, blip);
+
+    EXPECT_EQ(1, klSoundPlay(music, 1));
+    EXPECT_EQ(1, klSoundPlay(blip, 0));
+    EXPECT_TRUE(playing(music));
+    EXPECT_TRUE(playing(blip));
+
+    EXPECT_EQ(1, klSoundPlay(blip, 0));  // restart while playing
+    EXPECT_TRUE(playing(blip));
+
+    EXPECT_EQ(1, klSoundStop(music));
+    EXPECT_FALSE(playing(music));
+    EXPECT_TRUE(playing(blip));
+    EXPECT_EQ(1, klSoundStop(music));  // stopping a stopped sound is fine
+    EXPECT_EQ(1, klSoundPlay(music, 0));
+    EXPECT_TRUE(playing(music));
+    EXPECT_TRUE(window_.boxes.empty());
+}
+
+TEST_F(OpenAlSoundTest, FormatsOpenAlCannotPlayAreReported)
+{
+    std::vector<uint8_t> adpcm = formatBytes(2, 1, 22050, 4);
+    put16(adpcm, 0);
+    const std::string path = dir_.write("adpcm.wav", riffImage({{"fmt ", adpcm, {}}, {"data", ramp(64), {}}}));
+    EXPECT_EQ(0, klSoundLoadObject(path.c_str()));
+    ASSERT_EQ(1u, window_.boxes.size());
+    EXPECT_EQ("klSoundLoadObject : can't create sound buffer", window_.boxes[0].text);
+}
+
+TEST_F(OpenAlSoundTest, TheSevenShippedSoundsLoadAndPlay)
+{
+    const std::filesystem::path pack = std::filesystem::path(std::getenv("PQ_TEST_SOURCE_DIR")) / "resources/pack";
+    const char* const names[] = {"bgm.wav", "ready.wav", "go.wav", "gokkun.wav", "spew.wav", "pu.wav", "puha.wav"};
+    for (const char* name : names)
+        if (!std::filesystem::exists(pack / name))
+            GTEST_SKIP() << name << " is not in resources/pack yet";
+
+    for (int i = 0; i < 7; ++i) {
+        const std::string path = (pack / names[i]).string();
+        ASSERT_EQ(i, klSoundLoadObject(path.c_str())) << names[i];
+        uint32_t size = 0;
+        std::vector<uint8_t> format, data;
+        ASSERT_EQ(0, klSoundReadWaveFile(path.c_str(), &size, &format, &data));
+        const pq::AudioFormat f = klWaveFormatOf(format);
+        EXPECT_EQ(1, f.formatTag) << names[i];
+        EXPECT_EQ(1, f.channels) << names[i];
+        EXPECT_EQ(22050u, f.sampleRate) << names[i];
+        EXPECT_EQ(i == 0 ? 16 : 8, f.bitsPerSample) << names[i];
+    }
+    EXPECT_EQ(1, klSoundPlay(0, 1));
+    for (int i = 1; i < 7; ++i)
+        EXPECT_EQ(1, klSoundPlay(i, 0)) << names[i];
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(1, klSoundStop(i)) << names[i];
+    EXPECT_TRUE(window_.boxes.empty());
+}
+
+}  // namespace
