@@ -1,0 +1,93 @@
+// porotta-tool record: encode/decode through pipes and show of the current
+// user's record (the user being a temporary configuration folder).
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+#include "platform/qt/profile_store_qt.h"
+#include "record_samples.h"
+#include "temp_config_home.h"
+
+namespace {
+
+struct Run {
+    int exitCode;
+    std::string out;
+};
+
+// Runs `porotta-tool record <args>` with `input` on standard input.
+Run runTool(const std::string& args, const std::string& input, const TempConfigHome& home)
+{
+    const std::string inputPath = home.folder() + "/stdin";
+    writeTextFile(inputPath, input);
+    const std::string command = "XDG_CONFIG_HOME='" + home.folder() + "' '" +
+                                std::getenv("PQ_TOOL") + "' record " + args + " < '" +
+                                inputPath + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    Run run{-1, {}};
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, got);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class RecordTool : public ::testing::Test {
+protected:
+    TempConfigHome home;
+};
+
+TEST_F(RecordTool, EncodeAndDecodeAreInverse)
+{
+    const MgInfo record = sampleRecord();
+    const std::string raw(reinterpret_cast<const char*>(&record), sizeof record);
+    const Run encoded = runTool("encode", raw, home);
+    EXPECT_EQ(encoded.exitCode, 0);
+    EXPECT_EQ(encoded.out, encodeRecord(record) + "\n");
+    const Run decoded = runTool("decode", encoded.out, home);
+    EXPECT_EQ(decoded.exitCode, 0);
+    EXPECT_EQ(decoded.out, raw);
+}
+
+TEST_F(RecordTool, DecodeRefusesTextsThatAreNotARecord)
+{
+    const std::string valid = encodeRecord(sampleRecord());
+    uint8_t small[10] = {};
+    for (const std::string& text : {std::string(), std::string("garbage"), valid.substr(2),
+                                    "0" + valid.substr(1), MgEncode(small, 10)}) {
+        const Run run = runTool("decode", text, home);
+        EXPECT_EQ(run.exitCode, 1) << text;
+        EXPECT_EQ(run.out, "") << text;
+    }
+    EXPECT_EQ(runTool("encode", "too short", home).exitCode, 1);
+}
+
+TEST_F(RecordTool, ShowPrintsTheStoredRecordAsJson)
+{
+    pq::DesktopProfileStore store("MORU-PIKOTA", "ポロッタ");
+    ASSERT_TRUE(MgSaveRecord(store, "PQ210", sampleRecord()));
+    const Run run = runTool("show", "", home);
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* expected :
+         {"\"hex\": \"040302010D0C0B0A\"", "\"window\": {\"x\": -12, \"y\": 345}",
+          "\"totalClicks\": 4000000000", "\"totalPlayMs\": 123456",
+          "\"playerName\": \"ぽろった\"", "\"stampFile\": null",
+          "{\"rank\": 1, \"text\": \"12.34\", \"name\": \"たろう\", \"value\": 4294954955}",
+          "{\"rank\": 2, \"text\": \"15.00\", \"name\": \"Bob\", \"value\": 4294952295}\n  ]"})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+}
+
+TEST_F(RecordTool, ShowFailsWhenTheTextIsMissingOrDoesNotDecode)
+{
+    EXPECT_EQ(runTool("show", "", home).exitCode, 1);
+    pq::DesktopProfileStore store("MORU-PIKOTA", "ポロッタ");
+    store.writeProfileString(kMgProfileSection, "PQ210", "ABCDEF");
+    const Run run = runTool("show", "", home);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace

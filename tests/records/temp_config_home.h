@@ -1,0 +1,52 @@
+// Points the user's configuration folder at a fresh temporary folder for the
+// length of one test, so no test reads or writes the real user's files.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+class TempConfigHome {
+public:
+    TempConfigHome()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pq-records-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+            old_ = old;
+        setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    }
+    ~TempConfigHome()
+    {
+        if (old_.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    TempConfigHome(const TempConfigHome&) = delete;
+    TempConfigHome& operator=(const TempConfigHome&) = delete;
+
+    const std::string& folder() const { return folder_; }
+    std::string makerFolder() const { return folder_ + "/MORU-PIKOTA"; }
+
+private:
+    std::string folder_;
+    std::string old_;
+};
+
+inline std::string readTextFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeTextFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
