@@ -1,0 +1,195 @@
+// The resource pack object on packs made to measure: unpacking, lookups,
+// clearing, and the corrupt packs it must refuse without leaving files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/resources.h"
+#include "shell/mg_pack.h"
+#include "shell/pack_format.h"
+#include "sound/scratch_dir.h"
+
+namespace {
+
+constexpr uint32_t kTestPackId = 4242;
+
+std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::vector<pq::PackFile> threeFiles()
+{
+    return {{"ready.wav", bytesOf("RIFF-ready")}, {"all.bmp", bytesOf("BM-picture-data")}, {"go.wav", {}}};
+}
+
+void poke32(std::vector<uint8_t>& pack, size_t offset, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        pack[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Points TMPDIR at a private folder so every file the pack makes is seen.
+class PackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("TMPDIR");
+        oldTmpDir_ = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("TMPDIR", temp_.path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        pq::unregisterResource(pq::kPackResourceType, kTestPackId);
+        if (oldTmpDir_)
+            ::setenv("TMPDIR", oldTmpDir_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+
+    void install(std::vector<uint8_t> pack)
+    {
+        pack_ = std::move(pack);
+        pq::registerResource(pq::kPackResourceType, kTestPackId, pack_);
+    }
+
+    std::vector<uint8_t> pack_;
+    ScratchDir temp_;
+    std::optional<std::string> oldTmpDir_;
+};
+
+TEST_F(PackTest, UnpacksEveryEntryIntoItsOwnTemporaryFile)
+{
+    install(pq::buildPack(threeFiles()));
+    CMgPack pack;
+    ASSERT_TRUE(pack.open(kTestPackId));
+    for (const pq::PackFile& f : threeFiles()) {
+        const char* path = pack.pathOf(f.name.c_str());
+        ASSERT_NE(nullptr, path) << f.name;
+        const std::filesystem::path p(path);
+        EXPECT_EQ(temp_.path(), p.parent_path()) << f.name;
+        EXPECT_EQ("mgr", p.filename().string().substr(0, 3)) << f.name;
+        EXPECT_EQ(f.data, readBytes(p)) << f.name;
+        EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                  std::filesystem::status(p).permissions());
+    }
+    EXPECT_EQ(3u, temp_.files().size());
+    EXPECT_EQ(nullptr, pack.pathOf("pu.wav"));
+}
+
+TEST_F(PackTest, LookupIgnoresAsciiCaseAndFindsTheFirstOfEqualNames)
+{
+    // 0x83 0x41 and 0x83 0x61 are two different double-byte characters
+    // whose second bytes happen to be 'A' and 'a'.
+    install(pq::buildPack({{"all.bmp", bytesOf("first")},
+                           {"ALL.BMP", bytesOf("second")},
+                           {"", bytesOf("nameless")},
+                           {"\x83\x41.wav", bytesOf("katakana a")},
+                           {"\x83\x61.wav", bytesOf("katakana small yu")}}));
+    CMgPack pack;
+    ASSERT_TRUE(pack.open(kTestPackId));
+    EXPECT_EQ(bytesOf("first"), readBytes(pack.pathOf("All.Bmp")));
+    EXPECT_EQ(bytesOf("first"), readBytes(pack.pathOf("ALL.BMP")));
+    EXPECT_EQ(bytesOf("nameless"), readBytes(pack.pathOf("")));
+    EXPECT_EQ(bytesOf("katakana a"), readBytes(pack.pathOf("\x83\x41.WAV")));
+    EXPECT_EQ(bytesOf("katakana small yu"), readBytes(pack.pathOf("\x83\x61.wav")));
+    EXPECT_EQ(nullptr, pack.pathOf("all.bm"));
+    EXPECT_EQ(nullptr, pack.pathOf("all.bmpx"));
+    EXPECT_EQ(nullptr, pack.pathOf("\x83"));
+    EXPECT_EQ(nullptr, pack.pathOf(nullptr));
+}
+
+TEST_F(PackTest, EmptyPackOpensWithoutFiles)
+{
+    install(pq::buildPack({}));
+    CMgPack pack;
+    EXPECT_TRUE(pack.open(kTestPackId));
+    EXPECT_EQ(nullptr, pack.pathOf("all.bmp"));
+    EXPECT_EQ(nullptr, pack.pathOf(""));
+    EXPECT_TRUE(temp_.files().empty());
+}
+
+TEST_F(PackTest, ClearReopenAndDestructionRemoveTheFiles)
+{
+    install(pq::buildPack(threeFiles()));
+    CMgPack pack;
+    EXPECT_EQ(nullptr, pack.pathOf("go.wav"));  // before open
+    ASSERT_TRUE(pack.open(kTestPackId));
+    const auto firstSet = temp_.files();
+    ASSERT_TRUE(pack.open(kTestPackId));
+    const auto secondSet = temp_.files();
+    EXPECT_EQ(3u, secondSet.size());
+    for (const std::string& name : firstSet)
+        EXPECT_FALSE(std::filesystem::exists(temp_.path() / name)) << name;
+
+    pack.clear();
+    EXPECT_TRUE(temp_.files().empty());
+    EXPECT_EQ(nullptr, pack.pathOf("go.wav"));
+
+    {
+        CMgPack scoped;
+        ASSERT_TRUE(scoped.open(kTestPackId));
+        EXPECT_EQ(3u, temp_.files().size());
+    }
+    EXPECT_TRUE(temp_.files().empty());
+}
+
+TEST_F(PackTest, CorruptPacksAreRefusedAndLeaveNoFile)
+{
+    const std::vector<uint8_t> good = pq::buildPack(threeFiles());
+    const size_t entry0 = pq::kPackDirectoryOffset;
+    const size_t entry1 = entry0 + pq::kPackEntryHeaderSize + 9;  // "ready.wav"
+    const size_t entry2 = entry1 + pq::kPackEntryHeaderSize + 7;  // "all.bmp"
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    auto edited = [&](size_t offset, uint32_t value) {
+        std::vector<uint8_t> b = good;
+        poke32(b, offset, value);
+        return b;
+    };
+    auto cut = [&](size_t size) { return std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size)); };
+    const Case cases[] = {
+        {"empty resource", {}},
+        {"only the magic", cut(4)},
+        {"wrong magic", edited(0, 0x54549023)},
+        {"bad marker of the last entry", edited(entry2, 0x98982134)},
+        {"count past the end", edited(pq::kPackCountOffset, 4)},
+        {"huge count", edited(pq::kPackCountOffset, 0xFFFFFFFF)},
+        {"name length past the end", edited(entry2 + 4, 0x7FFFFFFF)},
+        {"name length wrapping the cursor", edited(entry2 + 4, 0xFFFFFFFF)},
+        {"size past the end", edited(entry1 + 8, 16)},
+        {"size wrapping the cursor", edited(entry1 + 8, 0xFFFFFFFF)},
+        {"data cut short", cut(good.size() - 1)},
+        {"directory cut inside a header", cut(entry2 + 6)},
+    };
+    for (const Case& c : cases) {
+        install(c.bytes);
+        CMgPack pack;
+        EXPECT_FALSE(pack.open(kTestPackId)) << c.what;
+        EXPECT_EQ(nullptr, pack.pathOf("ready.wav")) << c.what;
+        EXPECT_TRUE(temp_.files().empty()) << c.what;
+    }
+}
+
+TEST_F(PackTest, FailedOpenAfterAGoodOneLeavesNothing)
+{
+    install(pq::buildPack(threeFiles()));
+    CMgPack pack;
+    ASSERT_TRUE(pack.open(kTestPackId));
+    pq::unregisterResource(pq::kPackResourceType, kTestPackId);
+    EXPECT_FALSE(pack.open(kTestPackId));  // missing resource
+    EXPECT_EQ(nullptr, pack.pathOf("ready.wav"));
+    EXPECT_TRUE(temp_.files().empty());
+}
+
+TEST_F(PackTest, UnusableTemporaryFolderFailsTheOpen)
+{
+    install(pq::buildPack(threeFiles()));
+    ::setenv("TMPDIR", (temp_.path() / "gone").c_str(), 1);
+    CMgPack pack;
+    EXPECT_FALSE(pack.open(kTestPackId));
+    EXPECT_EQ(nullptr, pack.pathOf("ready.wav"));
+    EXPECT_TRUE(temp_.files().empty());
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The pack embedded in the programs: built from resources/pack/ in the
+// shipped order, byte for byte, and unpacked into exactly those files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/resources.h"
+#include "shell/mg_pack.h"
+#include "shell/pack_format.h"
+#include "sound/scratch_dir.h"
+
+namespace {
+
+const char* const kShippedOrder[] = {"ready.wav", "spew.wav", "bgm.wav", "all.bmp",
+                                     "go.wav",    "puha.wav", "pu.wav",  "gokkun.wav"};
+
+std::filesystem::path packSources()
+{
+    return std::filesystem::path(std::getenv("PQ_TEST_SOURCE_DIR")) / "resources/pack";
+}
+
+// The files of resources/pack/ that exist, in the shipped order.
+std::vector<pq::PackFile> sourceFiles()
+{
+    std::vector<pq::PackFile> files;
+    for (const char* name : kShippedOrder)
+        if (std::filesystem::exists(packSources() / name))
+            files.push_back({name, readBytes(packSources() / name)});
+    return files;
+}
+
+pq::ResourceBytes embedded()
+{
+    const auto pack = pq::findResource(pq::kPackResourceType, pq::kPackResourceId);
+    EXPECT_TRUE(pack.has_value());
+    return pack.value_or(pq::ResourceBytes{});
+}
+
+TEST(ShippedPackTest, EmbeddedPackIsBuiltFromTheSourceFilesInOrder)
+{
+    const pq::ResourceBytes pack = embedded();
+    const std::vector<uint8_t> expected = pq::buildPack(sourceFiles());
+    EXPECT_EQ(expected.size(), pack.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pack.begin(), pack.end()));
+}
+
+TEST(ShippedPackTest, CompletePackHasTheShippedSizeAndDirectory)
+{
+    if (sourceFiles().size() != std::size(kShippedOrder))
+        GTEST_SKIP() << "not every asset is in resources/pack yet";
+    const pq::ResourceBytes pack = embedded();
+    EXPECT_EQ(786937u, pack.size());
+    const auto directory = pq::readPackDirectory(pack);
+    ASSERT_TRUE(directory.has_value());
+    ASSERT_EQ(8u, directory->size());
+    EXPECT_EQ(165u, directory->front().offset);
+    const uint32_t sizes[] = {16174, 7374, 139688, 573878, 14694, 24058, 6386, 4520};
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(kShippedOrder[i], (*directory)[i].name);
+        EXPECT_EQ(sizes[i], (*directory)[i].size) << kShippedOrder[i];
+    }
+}
+
+TEST(ShippedPackTest, UnpacksToTheSourceFilesAndCleansUp)
+{
+    ScratchDir temp;
+    const char* old = std::getenv("TMPDIR");
+    const std::string oldTmpDir = old ? old : "";
+    ::setenv("TMPDIR", temp.path().c_str(), 1);
+    {
+        CMgPack pack;
+        ASSERT_TRUE(pack.open(pq::kPackResourceId));
+        const auto files = sourceFiles();
+        for (const pq::PackFile& f : files) {
+            const char* path = pack.pathOf(f.name.c_str());
+            ASSERT_NE(nullptr, path) << f.name;
+            EXPECT_TRUE(f.data == readBytes(path)) << f.name << " differs from resources/pack";
+        }
+        EXPECT_EQ(files.size(), temp.files().size());
+    }
+    EXPECT_TRUE(temp.files().empty());
+    if (old)
+        ::setenv("TMPDIR", oldTmpDir.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
+}  // namespace
