@@ -1,9 +1,77 @@
+// porotta-tool round: plays the real game module headless on a virtual clock
+// from a script of mouse and button events and prints each round's outcome.
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 
+#include "round/round_files.h"
+#include "round/round_options.h"
+#include "round/round_script.h"
+#include "round/round_session.h"
 #include "subcommands.h"
 
-int pqToolRound(int, char**)
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitBadInput = 2;
+
+int fail(int code, const std::string& message)
 {
-    std::fprintf(stderr, "porotta-tool round: not built yet\n");
-    return 2;
+    std::fprintf(stderr, "porotta-tool round: %s\n", message.c_str());
+    return code;
+}
+
+bool readScript(const std::string& path, std::vector<RoundEvent>& events, std::string& error)
+{
+    if (path == "-")
+        return parseRoundScript(std::cin, events, error);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "can't open " + path;
+        return false;
+    }
+    if (!parseRoundScript(in, events, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int pqToolRound(int argc, char** argv)
+{
+    if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help")) {
+        std::fputs(kRoundUsage, stdout);
+        return 0;
+    }
+    RoundOptions options;
+    std::string error;
+    if (!parseRoundOptions(argc, argv, options, error)) {
+        std::fputs(kRoundUsage, stderr);
+        return fail(kExitBadInput, error);
+    }
+    std::vector<RoundEvent> events;
+    if (!readScript(options.scriptPath, events, error))
+        return fail(kExitBadInput, error);
+
+    RoundOutputs out;
+    if (!runRoundSession(options, events, out, error))
+        return fail(kExitFailed, error);
+
+    std::vector<std::pair<std::string, std::string>> files;
+    if (!options.tracePath.empty())
+        files.emplace_back(options.tracePath, out.trace);
+    if (!options.soundsPath.empty())
+        files.emplace_back(options.soundsPath, out.sounds);
+    for (const RoundOutputs::Frame& f : out.frames)
+        files.emplace_back(f.path, f.png);
+    if (!writeFilesWhole(files, error))
+        return fail(kExitFailed, error);
+
+    for (const std::string& line : out.rounds)
+        std::printf("%s\n", line.c_str());
+    if (out.rounds.empty())
+        std::printf("none\n");
+    return 0;
 }

@@ -1,0 +1,16 @@
+// The cursor task: the pointer sprite stands in for the system cursor, which
+// the frame clock hides over the game area.
+#include "game/game_local.h"
+
+const klTaskHandler klCursorTable[2] = {klCursorUpdate, klTaskDeleteSelf};
+
+void klCursorUpdate()
+{
+    klSprite* pointer = klScene.pointerSprite;
+    const bool pressed = klInput.leftHeld || klInput.rightHeld;
+    pointer->srcLeft = pressed ? 316 : 300;
+    pointer->srcRight = pointer->srcLeft + 16;
+    pointer->visible = klCursorShown == 0 ? 1 : 0;
+    pointer->x = klInput.x;
+    pointer->y = klInput.y;
+}

@@ -1,0 +1,32 @@
+// One run of the real game module on a virtual clock: the script's events go
+// through the host as the frame delivers them, then the game ticks, once per
+// virtual millisecond. Everything the run produces is kept in memory, so a
+// run that fails leaves no file behind.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "round/round_options.h"
+#include "round/round_script.h"
+
+struct RoundOutputs {
+    std::vector<std::string> rounds;  // one line per finished round, in order
+    std::string trace;                // CSV, header included
+    std::string sounds;               // "STEP play|stop NAME [loop]" lines
+    struct Frame {
+        std::string path;
+        std::string png;
+    };
+    std::vector<Frame> frames;
+    uint32_t steps = 0;               // logic steps the game ran
+    uint32_t endMs = 0;               // millisecond of the last tick
+};
+
+// Runs the script. False with `error` when the game could not run to the end
+// (pack, display or asset failures close it) or a requested frame was never
+// drawn. Only one run at a time per process.
+bool runRoundSession(const RoundOptions& options, const std::vector<RoundEvent>& events,
+                     RoundOutputs& out, std::string& error);
+
+inline constexpr const char* kRoundTraceHeader =
+    "step,ms,play_state,frame,model_state,pace,drunk,gulp,pressure\n";
