@@ -1,0 +1,86 @@
+// porotta-tool pack, run as the program it is, against the pack embedded in
+// this test (the same pack the tool carries).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/resources.h"
+#include "shell/pack_format.h"
+#include "sound/scratch_dir.h"
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+ToolRun runTool(const std::string& args)
+{
+    ToolRun r;
+    const std::string command = std::string(PQ_TOOL_PATH) + " " + args + " 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return r;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        r.out.append(buf, n);
+    const int status = ::pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+pq::ResourceBytes embedded() { return *pq::findResource(pq::kPackResourceType, pq::kPackResourceId); }
+
+std::vector<pq::PackEntryInfo> directory() { return pq::readPackDirectory(embedded()).value(); }
+
+TEST(PackToolTest, ListPrintsOffsetSizeAndNamePerEntry)
+{
+    std::string expected;
+    for (const pq::PackEntryInfo& e : directory())
+        expected += std::to_string(e.offset) + " " + std::to_string(e.size) + " " + e.name + "\n";
+    const ToolRun r = runTool("pack list");
+    EXPECT_EQ(0, r.exitCode);
+    EXPECT_EQ(expected, r.out);
+}
+
+TEST(PackToolTest, RawWritesTheResourceUnchanged)
+{
+    const ToolRun r = runTool("pack raw");
+    EXPECT_EQ(0, r.exitCode);
+    const pq::ResourceBytes pack = embedded();
+    EXPECT_EQ(pack.size(), r.out.size());
+    EXPECT_TRUE(std::equal(pack.begin(), pack.end(), r.out.begin(), r.out.end(),
+                           [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }));
+}
+
+TEST(PackToolTest, ExtractWritesEveryEntryAsAFile)
+{
+    ScratchDir dir;
+    const std::string target = (dir.path() / "assets").string();
+    EXPECT_EQ(0, runTool("pack extract " + target).exitCode);
+    const pq::ResourceBytes pack = embedded();
+    for (const pq::PackEntryInfo& e : directory()) {
+        const auto begin = pack.begin() + static_cast<long>(e.offset);
+        EXPECT_EQ(std::vector<uint8_t>(begin, begin + e.size), readBytes(dir.path() / "assets" / e.name))
+            << e.name;
+    }
+}
+
+TEST(PackToolTest, MistakesExitNonzero)
+{
+    ScratchDir dir;
+    const std::string unwritable = (dir.path() / "no" / "such" / "dir").string();
+    for (const std::string& args : std::vector<std::string>{"pack", "pack nonsense", "pack list extra", "pack extract",
+                                   "pack extract " + unwritable}) {
+        const ToolRun r = runTool(args);
+        EXPECT_NE(0, r.exitCode) << args;
+        EXPECT_EQ("", r.out) << args;
+    }
+}
+
+}  // namespace
