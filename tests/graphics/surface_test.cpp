@@ -1,0 +1,190 @@
+// The platform's pixel blocks: copies refuse anything outside either surface,
+// honour the colour key range, and presenting widens every format to RGB.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "platform/surface.h"
+#include "platform/system_palette.h"
+
+namespace pq {
+void PrintTo(SurfaceResult r, std::ostream* os)
+{
+    const char* names[] = {"Ok", "InvalidRect", "Lost", "FormatMismatch"};
+    *os << names[static_cast<int>(r)];
+}
+}  // namespace pq
+
+namespace {
+
+using pq::PixelFormat;
+using pq::Rect;
+using pq::Surface;
+using pq::SurfaceResult;
+
+std::unique_ptr<Surface> numbered(int w, int h, const PixelFormat& f = PixelFormat::rgb32())
+{
+    auto s = Surface::create(w, h, f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s->setPixel(x, y, 0x01000000u | (uint32_t(y) << 12) | uint32_t(x));
+    return s;
+}
+
+int changedPixels(const Surface& s)
+{
+    int n = 0;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) n += s.pixel(x, y) != 0;
+    return n;
+}
+
+TEST(SurfaceCreate, RefusesUnusableSizesAndFormats)
+{
+    EXPECT_EQ(Surface::create(0, 10, PixelFormat::rgb32()), nullptr);
+    EXPECT_EQ(Surface::create(10, -1, PixelFormat::rgb32()), nullptr);
+    EXPECT_EQ(Surface::create(Surface::kMaxSide + 1, 1, PixelFormat::rgb32()), nullptr);
+    EXPECT_EQ(Surface::create(4, 4, PixelFormat{12, 0, 0, 0}), nullptr);
+    auto s = Surface::create(1, 3, PixelFormat::indexed8());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->pitch(), 4u);  // a 32-bit read of any row start stays inside
+}
+
+struct BadCopy {
+    const char* what;
+    int x, y;
+    Rect src;
+};
+
+TEST(SurfaceCopy, RefusesRectanglesOutsideEitherSurface)
+{
+    const BadCopy cases[] = {
+        {"dst left of surface", -1, 0, {0, 0, 4, 4}},
+        {"dst above surface", 0, -1, {0, 0, 4, 4}},
+        {"dst past right edge", 7, 0, {0, 0, 4, 4}},
+        {"dst past bottom edge", 0, 7, {0, 0, 4, 4}},
+        {"src left of surface", 0, 0, {-1, 0, 3, 4}},
+        {"src past right edge", 0, 0, {2, 0, 7, 4}},
+        {"src past bottom edge", 0, 0, {0, 3, 4, 7}},
+        {"inverted", 0, 0, {4, 0, 2, 4}},
+        {"empty", 0, 0, {2, 2, 2, 4}},
+        {"huge", 0, 0, {INT32_MIN, 0, INT32_MAX, 4}},
+    };
+    auto src = numbered(6, 6);
+    for (const BadCopy& c : cases) {
+        auto dst = Surface::create(10, 10, PixelFormat::rgb32());
+        EXPECT_EQ(pq::copyKeyed(*dst, c.x, c.y, *src, c.src), SurfaceResult::InvalidRect) << c.what;
+        EXPECT_EQ(changedPixels(*dst), 0) << c.what;
+        EXPECT_EQ(pq::copyKeyedScaled(*dst, Rect{c.x, c.y, c.x + 4, c.y + 4}, *src, c.src),
+                  SurfaceResult::InvalidRect)
+            << c.what;
+        EXPECT_EQ(changedPixels(*dst), 0) << c.what;
+    }
+}
+
+TEST(SurfaceCopy, SkipsSourcePixelsInsideTheKeyRange)
+{
+    for (const PixelFormat& f : {PixelFormat::indexed8(), PixelFormat::rgb565(), PixelFormat::rgb24(),
+                                 PixelFormat::rgb32()}) {
+        auto src = Surface::create(5, 1, f);
+        const uint32_t values[] = {1, 2, 3, 4, 5};
+        for (int x = 0; x < 5; ++x) src->setPixel(x, 0, values[x]);
+        src->setColorKey(2, 4);
+        auto dst = Surface::create(5, 1, f);
+        dst->fill({0, 0, 5, 1}, 9);
+        ASSERT_EQ(pq::copyKeyed(*dst, 0, 0, *src, {0, 0, 5, 1}), SurfaceResult::Ok);
+        const uint32_t expected[] = {1, 9, 9, 9, 5};
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(dst->pixel(x, 0), expected[x]) << f.bits << " bits, x " << x;
+
+        dst->fill({0, 0, 5, 1}, 9);
+        ASSERT_EQ(pq::copyKeyedScaled(*dst, {0, 0, 5, 1}, *src, {0, 0, 5, 1}), SurfaceResult::Ok);
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(dst->pixel(x, 0), expected[x]) << f.bits << " bits, x " << x;
+    }
+}
+
+TEST(SurfaceCopy, LostOrMismatchedSurfacesAreRefused)
+{
+    auto src = numbered(4, 4);
+    auto dst = Surface::create(4, 4, PixelFormat::rgb32());
+    auto other = Surface::create(4, 4, PixelFormat::rgb565());
+    EXPECT_EQ(pq::copyKeyed(*other, 0, 0, *src, {0, 0, 4, 4}), SurfaceResult::FormatMismatch);
+    src->setLost(true);
+    EXPECT_EQ(pq::copyKeyed(*dst, 0, 0, *src, {0, 0, 4, 4}), SurfaceResult::Lost);
+    EXPECT_EQ(pq::copyKeyedScaled(*dst, {0, 0, 2, 2}, *src, {0, 0, 4, 4}), SurfaceResult::Lost);
+    EXPECT_EQ(src->lock(), nullptr);
+    dst->setLost(true);
+    EXPECT_EQ(dst->fill({0, 0, 4, 4}, 1), SurfaceResult::Lost);
+    EXPECT_EQ(changedPixels(*dst), 0);
+}
+
+TEST(SurfaceCopy, ScaledCopySamplesTheSourcePixelUnderEachCentre)
+{
+    auto src = numbered(4, 2);
+    auto dst = Surface::create(8, 1, PixelFormat::rgb32());
+    ASSERT_EQ(pq::copyKeyedScaled(*dst, {0, 0, 8, 1}, *src, {0, 0, 4, 2}), SurfaceResult::Ok);
+    // Doubling: each source column twice; the single row samples source row 1.
+    const int columns[] = {0, 0, 1, 1, 2, 2, 3, 3};
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(dst->pixel(x, 0), 0x01000000u | (1u << 12) | uint32_t(columns[x])) << x;
+}
+
+TEST(SurfaceFill, FillsOnlyInsideAndRefusesOutside)
+{
+    auto s = Surface::create(4, 4, PixelFormat::rgb24());
+    EXPECT_EQ(s->fill({1, 1, 3, 3}, 0xABCDEF), SurfaceResult::Ok);
+    EXPECT_EQ(changedPixels(*s), 4);
+    EXPECT_EQ(s->pixel(1, 1), 0xABCDEFu);
+    EXPECT_EQ(s->fill({0, 0, 5, 4}, 1), SurfaceResult::InvalidRect);
+    EXPECT_EQ(changedPixels(*s), 4);
+}
+
+struct PresentCase {
+    PixelFormat format;
+    uint32_t pixel;
+    uint32_t shown;
+};
+
+TEST(SurfacePresent, WidensEveryFormatToRgb)
+{
+    const PresentCase cases[] = {
+        {PixelFormat::rgb565(), 0xFFFF, 0xFFFFFFFF},   {PixelFormat::rgb565(), 0xF800, 0xFFFF0000},
+        {PixelFormat::rgb565(), 0x07E0, 0xFF00FF00},   {PixelFormat::rgb565(), 0x0841, 0xFF080808},
+        {PixelFormat::rgb555(), 0x7C00, 0xFFFF0000},   {PixelFormat::rgb555(), 0x0421, 0xFF080808},
+        {PixelFormat::rgb24(), 0x0A14C8, 0xFF0A14C8},  {PixelFormat::rgb32(), 0x010A14C8, 0xFF0A14C8},
+        {PixelFormat::indexed8(), 249, 0xFFFF0000},    {PixelFormat::indexed8(), 7, 0xFFC0C0C0},
+    };
+    pq::SystemPalette palette;
+    for (const PresentCase& c : cases) {
+        auto s = Surface::create(2, 1, c.format);
+        s->setPixel(1, 0, c.pixel);
+        uint32_t out[2] = {};
+        pq::convertToRgb32(*s, palette, out, 2);
+        EXPECT_EQ(out[1], c.shown) << c.format.bits << " bits, pixel " << std::hex << c.pixel;
+    }
+}
+
+TEST(SurfacePresent, EightBitPixelsFollowTheRealisedPalette)
+{
+    pq::SystemPalette palette;
+    pq::LogicalPalette game;
+    game.entries[100] = {1, 2, 3, pq::kPaletteNoCollapse};
+    game.entries[5] = {9, 9, 9, 0};  // static range: not taken over
+    palette.realize(game);
+    auto s = Surface::create(2, 1, PixelFormat::indexed8());
+    s->setPixel(0, 0, 100);
+    s->setPixel(1, 0, 5);
+    uint32_t out[2] = {};
+    pq::convertToRgb32(*s, palette, out, 2);
+    EXPECT_EQ(out[0], 0xFF010203u);
+    EXPECT_EQ(out[1], 0xFF800080u);
+}
+
+TEST(SurfaceColour, ColoursMapToEachFormatsPixelValue)
+{
+    pq::SystemPalette palette;
+    const uint32_t magenta = 0xFF00FF;
+    EXPECT_EQ(Surface::create(1, 1, PixelFormat::rgb565())->colourToPixel(magenta, palette), 0xF81Fu);
+    EXPECT_EQ(Surface::create(1, 1, PixelFormat::rgb555())->colourToPixel(magenta, palette), 0x7C1Fu);
+    EXPECT_EQ(Surface::create(1, 1, PixelFormat::rgb24())->colourToPixel(0x0000FF, palette), 0xFF0000u);
+    EXPECT_EQ(Surface::create(1, 1, PixelFormat::indexed8())->colourToPixel(magenta, palette), 253u);
+}
+
+}  // namespace
