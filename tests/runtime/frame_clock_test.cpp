@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/display.h"
 #include "runtime/module_fixture.h"
 
 namespace {
@@ -286,6 +287,29 @@ TEST_F(ModuleTest, DescribeFillsTheGamesDescription)
     EXPECT_EQ(d.height, 300);
     EXPECT_EQ(d.tickInterval, 0);
     EXPECT_EQ(d.usesPack, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModuleStart, DisplayFailureReleasesDestroysTheGameWindowAndReturns1)
+{
+    pq::VirtualClock clock;
+    pq::setClock(&clock);
+    FakeHost host;
+    ScopedHost scoped(&host);
+    pq::displayFaults().open = true;
+    CMgGameModule module(probe::kBootTable);
+    EXPECT_EQ(module.start(), 1);
+    pq::displayFaults() = pq::DisplayFaults{};
+
+    ASSERT_EQ(host.gameWindow.boxes.size(), 1u);
+    EXPECT_EQ(host.gameWindow.boxes[0].text, "klDrawInit : can't use DirectDraw");
+    EXPECT_TRUE(host.gameWindow.destroyed);
+    EXPECT_TRUE(host.mainWindow.destroyed);  // klError's forced quit
+    EXPECT_EQ(klDrawBackSurface(), nullptr);
+    pq::setClock(nullptr);
 }
 
 }  // namespace
