@@ -1,0 +1,36 @@
+// libFuzzer target: any text given to MgDecode. A text that decodes must be
+// the encoding of what it decoded to (up to an ignored odd last character).
+// The same input taken as bytes must survive encoding and decoding, which
+// keeps the accepting paths covered too.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "records/mg_codec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const int n = MgDecodedLength(text);
+    // Also ask for lengths the text does not hold.
+    for (int want : {n, n - 1, n + 1, 364}) {
+        if (want <= 0 || want > 1 << 20)
+            continue;
+        std::vector<uint8_t> out(static_cast<size_t>(want), 0xA5);
+        if (MgDecode(text, out.data(), want) != 1)
+            continue;
+        if (want != n || MgEncode(out.data(), want) != text.substr(0, 2 * (size_t(want) + 2)))
+            std::abort();
+    }
+    if (size >= 2 && size <= 1 << 16) {
+        const std::string encoded = MgEncode(data, int(size));
+        std::vector<uint8_t> back(size);
+        if (MgDecode(encoded, back.data(), int(size)) != 1 ||
+            !std::equal(back.begin(), back.end(), data))
+            std::abort();
+    }
+    return 0;
+}
