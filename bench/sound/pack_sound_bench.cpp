@@ -1,0 +1,92 @@
+// Start-up cost of the assets: unpacking the embedded pack into temporary
+// files, then loading the seven sounds from them into device buffers.
+// Goal: under 20 ms together.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/audio_device.h"
+#include "platform/headless/headless_window.h"
+#include "platform/openal/openal_audio.h"
+#include "runtime/runtime.h"
+#include "shell/mg_pack.h"
+#include "shell/pack_format.h"
+#include "sound/sound.h"
+
+namespace {
+
+const char* const kSounds[] = {"bgm.wav", "ready.wav", "go.wav", "gokkun.wav", "spew.wav", "pu.wav", "puha.wav"};
+
+// A private temporary folder for the pack's files, removed at the end.
+class BenchTempDir {
+public:
+    BenchTempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pq-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
+        if (const char* old = std::getenv("TMPDIR"))
+            oldTmpDir_ = old;
+        ::setenv("TMPDIR", path_.c_str(), 1);
+    }
+    ~BenchTempDir()
+    {
+        if (oldTmpDir_.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", oldTmpDir_.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+private:
+    std::string path_;
+    std::string oldTmpDir_;
+};
+
+void unpackAndLoad(benchmark::State& state, pq::AudioDeviceFactory factory)
+{
+    BenchTempDir temp;
+    pq::HeadlessWindow window;
+    klGameWindow = &window;
+    pq::setAudioDeviceFactory(factory);
+    if (!klSoundInit()) {
+        state.SkipWithError("no audio device");
+        return;
+    }
+    for (auto _ : state) {
+        CMgPack pack;
+        if (!pack.open(pq::kPackResourceId)) {
+            state.SkipWithError("the embedded pack did not open");
+            break;
+        }
+        for (const char* name : kSounds)
+            benchmark::DoNotOptimize(klSoundLoadObject(pack.pathOf(name)));
+
+        state.PauseTiming();
+        klSoundInit();  // an empty table for the next round
+        pack.clear();
+        state.ResumeTiming();
+    }
+    if (!window.boxes.empty())
+        state.SkipWithError(window.boxes.front().text.c_str());
+    klSoundRelease();
+    pq::setAudioDeviceFactory(nullptr);
+    klGameWindow = nullptr;
+}
+
+void BM_UnpackPackAndLoadSounds_Headless(benchmark::State& state) { unpackAndLoad(state, nullptr); }
+
+// The real device, on OpenAL Soft's silent back end unless told otherwise.
+void BM_UnpackPackAndLoadSounds_OpenAl(benchmark::State& state)
+{
+    ::setenv("ALSOFT_DRIVERS", "null", 0);
+    unpackAndLoad(state, pq::openOpenAlAudioDevice);
+}
+
+}  // namespace
+
+BENCHMARK(BM_UnpackPackAndLoadSounds_Headless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnpackPackAndLoadSounds_OpenAl)->Unit(benchmark::kMillisecond);
