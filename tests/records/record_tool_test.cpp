@@ -11,13 +11,13 @@
 
 namespace {
 
-struct Run {
+struct ToolRun {
     int exitCode;
     std::string out;
 };
 
 // Runs `porotta-tool record <args>` with `input` on standard input.
-Run runTool(const std::string& args, const std::string& input, const TempConfigHome& home)
+ToolRun runTool(const std::string& args, const std::string& input, const TempConfigHome& home)
 {
     const std::string inputPath = home.folder() + "/stdin";
     writeTextFile(inputPath, input);
@@ -25,7 +25,7 @@ Run runTool(const std::string& args, const std::string& input, const TempConfigH
                                 std::getenv("PQ_TOOL") + "' record " + args + " < '" +
                                 inputPath + "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
-    Run run{-1, {}};
+    ToolRun run{-1, {}};
     char buffer[4096];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
@@ -44,10 +44,10 @@ TEST_F(RecordTool, EncodeAndDecodeAreInverse)
 {
     const MgInfo record = sampleRecord();
     const std::string raw(reinterpret_cast<const char*>(&record), sizeof record);
-    const Run encoded = runTool("encode", raw, home);
+    const ToolRun encoded = runTool("encode", raw, home);
     EXPECT_EQ(encoded.exitCode, 0);
     EXPECT_EQ(encoded.out, encodeRecord(record) + "\n");
-    const Run decoded = runTool("decode", encoded.out, home);
+    const ToolRun decoded = runTool("decode", encoded.out, home);
     EXPECT_EQ(decoded.exitCode, 0);
     EXPECT_EQ(decoded.out, raw);
 }
@@ -58,7 +58,7 @@ TEST_F(RecordTool, DecodeRefusesTextsThatAreNotARecord)
     uint8_t small[10] = {};
     for (const std::string& text : {std::string(), std::string("garbage"), valid.substr(2),
                                     "0" + valid.substr(1), MgEncode(small, 10)}) {
-        const Run run = runTool("decode", text, home);
+        const ToolRun run = runTool("decode", text, home);
         EXPECT_EQ(run.exitCode, 1) << text;
         EXPECT_EQ(run.out, "") << text;
     }
@@ -69,7 +69,7 @@ TEST_F(RecordTool, ShowPrintsTheStoredRecordAsJson)
 {
     pq::DesktopProfileStore store("MORU-PIKOTA", "ポロッタ");
     ASSERT_TRUE(MgSaveRecord(store, "PQ210", sampleRecord()));
-    const Run run = runTool("show", "", home);
+    const ToolRun run = runTool("show", "", home);
     EXPECT_EQ(run.exitCode, 0);
     for (const char* expected :
          {"\"hex\": \"040302010D0C0B0A\"", "\"window\": {\"x\": -12, \"y\": 345}",
@@ -85,7 +85,7 @@ TEST_F(RecordTool, ShowFailsWhenTheTextIsMissingOrDoesNotDecode)
     EXPECT_EQ(runTool("show", "", home).exitCode, 1);
     pq::DesktopProfileStore store("MORU-PIKOTA", "ポロッタ");
     store.writeProfileString(kMgProfileSection, "PQ210", "ABCDEF");
-    const Run run = runTool("show", "", home);
+    const ToolRun run = runTool("show", "", home);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
 }
