@@ -37,6 +37,11 @@ ToolRun runTool(const std::string& args, const std::string& input, const TempCon
 
 class RecordTool : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        if (!std::getenv("PQ_TOOL"))
+            GTEST_SKIP() << "PQ_TOOL (the porotta-tool to run) is set by ctest";
+    }
     TempConfigHome home;
 };
 
