@@ -13,8 +13,8 @@ void drawBurst(QPainter& p, const Palette& pal, bool red)
     const QPointF centre(37.5, 30);
     // the red frame turns its spikes half a step so the flashing also jitters
     Rng rng(red ? 31 : 17);
-    const QPainterPath outer = jaggedStar(centre, 37, 29.5, 0.62, 13, red ? 7 : 0, &rng, 0.16);
-    const QPainterPath inner = jaggedStar(centre, 27, 21, 0.7, 13, red ? 14 : 7, &rng, 0.12);
+    const QPainterPath outer = jaggedStar(centre, 35.5, 28, 0.62, 13, red ? 7 : 0, &rng, 0.16);
+    const QPainterPath inner = jaggedStar(centre, 26, 20, 0.7, 13, red ? 14 : 7, &rng, 0.12);
     QRadialGradient fill(centre, 36);
     if (red) {
         fill.setColorAt(0, pal.c("yellow", 14));
@@ -39,8 +39,8 @@ void drawGaugeFace(QPainter& p, const ArtSources& art)
     strained.mouth = "puff";
     strained.flush = 1;
     strained.sweat = 1;
-    p.translate(18.5, 17.5);
-    p.scale(0.56, 0.56);
+    p.translate(20.5, 17.5);
+    p.scale(0.5, 0.5);
     drawHeadCloseUp(p, *art.palette, strained);
 }
 

@@ -221,6 +221,17 @@ void drawGaugeBadge(QPainter& p, const ArtSources& art)
         const QPointF u = unit(210 - i * 30.0);
         p.drawLine(centre + u * 19, centre + u * 22);
     }
+    // calm breath puffs in the well; the strained face covers them when it shows
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(pal.c("sky", 12), 1.8, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i) {
+        const double y = 144 + 7 * i, x = 70 + (i == 1 ? 4 : 0);
+        QPainterPath wisp;
+        wisp.moveTo(x, y);
+        wisp.cubicTo(x + 8, y - 4, x + 14, y + 4, x + 20 - (i == 1 ? 4 : 0), y);
+        wisp.quadTo(x + 25 - (i == 1 ? 4 : 0), y - 3.5, x + 21 - (i == 1 ? 4 : 0), y - 5);
+        p.drawPath(wisp);
+    }
     // name tab
     QPainterPath tab;
     tab.addRoundedRect(QRectF(62, 112, 40, 16), 5, 5);

@@ -172,8 +172,8 @@ void drawTitle(QPainter& p, const ArtSources& art)
     p.restore();
 
     p.save();
-    p.translate(8, 112);
-    p.scale(1.1, 1.1);
+    p.translate(14, 104);
+    p.scale(1.25, 1.25);
     drawCharacter(p, pal, art.pose("finish"));
     p.restore();
 
