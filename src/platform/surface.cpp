@@ -96,21 +96,94 @@ KeyRange keyOf(const Surface& s)
     return {s.colorKeyLow(), s.colorKeyHigh() - s.colorKeyLow(), true};
 }
 
+// Lane type of a pixel size that fits a vector lane (3-byte pixels don't),
+// and the 16-byte vector of such lanes.
+template <int Bytes> struct LaneOf;
+template <> struct LaneOf<1> { using type = uint8_t; };
+template <> struct LaneOf<2> { using type = uint16_t; };
+template <> struct LaneOf<4> { using type = uint32_t; };
+template <typename Lane> struct VectorOf;
+template <> struct VectorOf<uint8_t> { typedef uint8_t type __attribute__((vector_size(16))); };
+template <> struct VectorOf<uint16_t> { typedef uint16_t type __attribute__((vector_size(16))); };
+template <> struct VectorOf<uint32_t> { typedef uint32_t type __attribute__((vector_size(16))); };
+
+// One keyed row, 16 bytes at a time: a lane keeps the destination pixel where
+// the source pixel lies in the key range and takes the source pixel elsewhere.
+// The key is first fitted to the lane width so narrow lanes compare exactly.
+template <typename Lane>
+void keyedRowVector(uint8_t* dst, const uint8_t* src, size_t count, KeyRange key)
+{
+    using Vec = typename VectorOf<Lane>::type;
+    constexpr size_t kLanes = 16 / sizeof(Lane);
+    constexpr uint32_t kLaneMax = static_cast<Lane>(~Lane{0});
+    if (key.low > kLaneMax) {  // no pixel value can be keyed
+        std::memcpy(dst, src, count * sizeof(Lane));
+        return;
+    }
+    const uint32_t span = key.span > kLaneMax - key.low ? kLaneMax - key.low : key.span;
+    const Vec low = Vec{} + static_cast<Lane>(key.low);
+    const Vec spanV = Vec{} + static_cast<Lane>(span);
+    size_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        Vec v, old;
+        std::memcpy(&v, src + i * sizeof(Lane), sizeof v);
+        std::memcpy(&old, dst + i * sizeof(Lane), sizeof old);
+        const Vec opaque = reinterpret_cast<Vec>((v - low) > spanV);
+        const Vec out = (v & opaque) | (old & ~opaque);
+        std::memcpy(dst + i * sizeof(Lane), &out, sizeof out);
+    }
+    for (; i < count; ++i) {
+        Lane v;
+        std::memcpy(&v, src + i * sizeof(Lane), sizeof v);
+        if (static_cast<Lane>(v - static_cast<Lane>(key.low)) > span) std::memcpy(dst + i * sizeof(Lane), &v, sizeof v);
+    }
+}
+
+// 3-byte pixels, four at a time as three 32-bit words: each pixel's key test
+// becomes a byte mask over the bytes it occupies, and the words are blended.
+void keyedRow24(uint8_t* dst, const uint8_t* src, int width, KeyRange key)
+{
+    auto opaque = [key](uint32_t v) { return (v - key.low) > key.span ? 0xFFFFFFFFu : 0u; };
+    int x = 0;
+    for (; x + 4 <= width; x += 4, src += 12, dst += 12) {
+        const uint32_t s0 = load<4>(src), s1 = load<4>(src + 4), s2 = load<4>(src + 8);
+        const uint32_t k0 = opaque(s0 & 0xFFFFFF);
+        const uint32_t k1 = opaque((s0 >> 24) | ((s1 & 0xFFFF) << 8));
+        const uint32_t k2 = opaque((s1 >> 16) | ((s2 & 0xFF) << 16));
+        const uint32_t k3 = opaque(s2 >> 8);
+        const uint32_t m0 = (k0 & 0x00FFFFFF) | (k1 & 0xFF000000);
+        const uint32_t m1 = (k1 & 0x0000FFFF) | (k2 & 0xFFFF0000);
+        const uint32_t m2 = (k2 & 0x000000FF) | (k3 & 0xFFFFFF00);
+        // Word by word, so no wider read ever has to wait for narrower writes.
+        store<4>(dst, (s0 & m0) | (load<4>(dst) & ~m0));
+        store<4>(dst + 4, (s1 & m1) | (load<4>(dst + 4) & ~m1));
+        store<4>(dst + 8, (s2 & m2) | (load<4>(dst + 8) & ~m2));
+    }
+    for (; x < width; ++x, src += 3, dst += 3) {
+        const uint32_t v = load<3>(src);
+        if (opaque(v)) store<3>(dst, v);
+    }
+}
+
+template <int Bytes>
+void keyedRow(uint8_t* dst, const uint8_t* src, int width, KeyRange key)
+{
+    if constexpr (Bytes == 3)
+        keyedRow24(dst, src, width, key);
+    else
+        keyedRowVector<typename LaneOf<Bytes>::type>(dst, src, static_cast<size_t>(width), key);
+}
+
 template <int Bytes>
 void copyRows(uint8_t* dst, size_t dstPitch, const uint8_t* src, size_t srcPitch, int width,
               int height, KeyRange key)
 {
     const size_t rowBytes = static_cast<size_t>(width) * Bytes;
     for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
-        if (!key.any) {
+        if (key.any)
+            keyedRow<Bytes>(dst, src, width, key);
+        else
             std::memcpy(dst, src, rowBytes);
-            continue;
-        }
-        for (int x = 0; x < width; ++x) {
-            const uint32_t v = load<Bytes>(src + x * Bytes);
-            const uint32_t old = load<Bytes>(dst + x * Bytes);
-            store<Bytes>(dst + x * Bytes, (v - key.low) > key.span ? v : old);
-        }
     }
 }
 
@@ -141,14 +214,23 @@ void scaleRows(Surface& dst, const Rect& d, const Surface& src, const Rect& s, K
 {
     const int dw = d.right - d.left;
     const int dh = d.bottom - d.top;
+    // Byte offset of each destination column's source pixel, the same on every
+    // row; a destination row is never wider than kMaxSide.
+    uint32_t columns[Surface::kMaxSide];
+    Sampler cols(s.right - s.left, dw);
+    for (int x = 0; x < dw; ++x, cols.next()) columns[x] = static_cast<uint32_t>(cols.q) * Bytes;
+
     Sampler rows(s.bottom - s.top, dh);
     for (int y = 0; y < dh; ++y, rows.next()) {
         const uint8_t* in = src.row(static_cast<int>(s.top + rows.q)) + static_cast<size_t>(s.left) * Bytes;
         uint8_t* out = dst.row(d.top + y) + static_cast<size_t>(d.left) * Bytes;
-        Sampler cols(s.right - s.left, dw);
-        for (int x = 0; x < dw; ++x, cols.next()) {
-            const uint32_t v = load<Bytes>(in + cols.q * Bytes);
-            if (!key.any || (v - key.low) > key.span) store<Bytes>(out + x * Bytes, v);
+        if (!key.any) {
+            for (int x = 0; x < dw; ++x) store<Bytes>(out + x * Bytes, load<Bytes>(in + columns[x]));
+            continue;
+        }
+        for (int x = 0; x < dw; ++x) {
+            const uint32_t v = load<Bytes>(in + columns[x]);
+            store<Bytes>(out + x * Bytes, (v - key.low) > key.span ? v : load<Bytes>(out + x * Bytes));
         }
     }
 }
@@ -212,6 +294,25 @@ struct Channel {
         return (v << (8 - width)) | (v >> (2 * width - 8));
     }
     uint32_t narrow(uint8_t c) const { return width >= 8 ? uint32_t(c) << shift : (uint32_t(c) >> (8 - width)) << shift; }
+};
+
+// 16-bit pixels widened through two 256-entry tables, one per byte. Every
+// bit of a widened channel copies exactly one bit of the pixel, so the widened
+// pixel is the OR of what its low byte and its high byte give on their own.
+struct Widening16 {
+    uint32_t low[256];
+    uint32_t high[256];
+
+    explicit Widening16(const PixelFormat& f)
+    {
+        if (f.bits != 16) return;
+        const Channel r(f.redMask), g(f.greenMask), b(f.blueMask);
+        auto widen = [&](uint32_t p) { return (r.widen(p) << 16) | (g.widen(p) << 8) | b.widen(p); };
+        for (uint32_t i = 0; i < 256; ++i) {
+            low[i] = 0xFF000000u | widen(i);
+            high[i] = widen(i << 8);
+        }
+    }
 };
 
 }  // namespace
@@ -323,20 +424,19 @@ SurfaceResult copyKeyedScaled(Surface& dst, const Rect& dstRect, const Surface& 
 void convertToRgb32(const Surface& s, const SystemPalette& palette, uint32_t* out, size_t outStride)
 {
     const int w = s.width();
+    const Widening16 wide(s.format());
     for (int y = 0; y < s.height(); ++y, out += outStride) {
         const uint8_t* in = s.row(y);
         switch (s.bitsPerPixel()) {
         case 8:
             for (int x = 0; x < w; ++x) out[x] = palette.rgb(in[x]);
             break;
-        case 16: {
-            const Channel r(s.format().redMask), g(s.format().greenMask), b(s.format().blueMask);
+        case 16:
             for (int x = 0; x < w; ++x) {
                 const uint32_t p = load<2>(in + 2 * x);
-                out[x] = 0xFF000000u | (r.widen(p) << 16) | (g.widen(p) << 8) | b.widen(p);
+                out[x] = wide.low[p & 0xFF] | wide.high[p >> 8];
             }
             break;
-        }
         case 24:
             for (int x = 0; x < w; ++x) out[x] = 0xFF000000u | load<3>(in + 3 * x);
             break;
