@@ -35,4 +35,9 @@ inline ImageLoader* imageLoader() { return detail::installedImageLoader; }
 // Installs a loader for the whole process (not owned; null removes it).
 inline void setImageLoader(ImageLoader* loader) { detail::installedImageLoader = loader; }
 
+// The toolkit-backed loader of the desktop build (defined in pq_platform_qt,
+// which the desktop programs link): resources under ":/" + name, then files.
+// Lives for the process.
+ImageLoader* desktopImageLoader();
+
 }  // namespace pq
