@@ -3,52 +3,23 @@
 // Goal: under 20 ms together.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "platform/audio_device.h"
 #include "platform/headless/headless_window.h"
 #include "platform/openal/openal_audio.h"
 #include "runtime/runtime.h"
 #include "shell/mg_pack.h"
 #include "shell/pack_format.h"
+#include "sound/scratch_dir.h"
 #include "sound/sound.h"
 
 namespace {
 
 const char* const kSounds[] = {"bgm.wav", "ready.wav", "go.wav", "gokkun.wav", "spew.wav", "pu.wav", "puha.wav"};
 
-// A private temporary folder for the pack's files, removed at the end.
-class BenchTempDir {
-public:
-    BenchTempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pq-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-        if (const char* old = std::getenv("TMPDIR"))
-            oldTmpDir_ = old;
-        ::setenv("TMPDIR", path_.c_str(), 1);
-    }
-    ~BenchTempDir()
-    {
-        if (oldTmpDir_.empty())
-            ::unsetenv("TMPDIR");
-        else
-            ::setenv("TMPDIR", oldTmpDir_.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-private:
-    std::string path_;
-    std::string oldTmpDir_;
-};
-
 void unpackAndLoad(benchmark::State& state, pq::AudioDeviceFactory factory)
 {
-    BenchTempDir temp;
+    ScratchDir temp;
+    TmpDirOverride tmpDir(temp.path());
     pq::HeadlessWindow window;
     klGameWindow = &window;
     pq::setAudioDeviceFactory(factory);

@@ -30,20 +30,7 @@ void poke32(std::vector<uint8_t>& pack, size_t offset, uint32_t v)
 // Points TMPDIR at a private folder so every file the pack makes is seen.
 class PackTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* old = std::getenv("TMPDIR");
-        oldTmpDir_ = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("TMPDIR", temp_.path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        pq::unregisterResource(pq::kPackResourceType, kTestPackId);
-        if (oldTmpDir_)
-            ::setenv("TMPDIR", oldTmpDir_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
+    void TearDown() override { pq::unregisterResource(pq::kPackResourceType, kTestPackId); }
 
     void install(std::vector<uint8_t> pack)
     {
@@ -53,7 +40,7 @@ protected:
 
     std::vector<uint8_t> pack_;
     ScratchDir temp_;
-    std::optional<std::string> oldTmpDir_;
+    TmpDirOverride tmpDir_{temp_.path()};
 };
 
 TEST_F(PackTest, UnpacksEveryEntryIntoItsOwnTemporaryFile)

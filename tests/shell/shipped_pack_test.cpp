@@ -65,9 +65,7 @@ TEST(ShippedPackTest, CompletePackHasTheShippedSizeAndDirectory)
 TEST(ShippedPackTest, UnpacksToTheSourceFilesAndCleansUp)
 {
     ScratchDir temp;
-    const char* old = std::getenv("TMPDIR");
-    const std::string oldTmpDir = old ? old : "";
-    ::setenv("TMPDIR", temp.path().c_str(), 1);
+    TmpDirOverride tmpDir(temp.path());
     {
         CMgPack pack;
         ASSERT_TRUE(pack.open(pq::kPackResourceId));
@@ -80,10 +78,6 @@ TEST(ShippedPackTest, UnpacksToTheSourceFilesAndCleansUp)
         EXPECT_EQ(files.size(), temp.files().size());
     }
     EXPECT_TRUE(temp.files().empty());
-    if (old)
-        ::setenv("TMPDIR", oldTmpDir.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
 }
 
 }  // namespace

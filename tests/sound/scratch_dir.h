@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,29 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Points TMPDIR at a folder for as long as it lives, then restores it.
+class TmpDirOverride {
+public:
+    explicit TmpDirOverride(const std::filesystem::path& dir)
+    {
+        if (const char* old = std::getenv("TMPDIR"))
+            old_ = old;
+        ::setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~TmpDirOverride()
+    {
+        if (old_)
+            ::setenv("TMPDIR", old_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    TmpDirOverride(const TmpDirOverride&) = delete;
+    TmpDirOverride& operator=(const TmpDirOverride&) = delete;
+
+private:
+    std::optional<std::string> old_;
 };
 
 inline std::vector<uint8_t> readBytes(const std::filesystem::path& file)
