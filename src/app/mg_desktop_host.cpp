@@ -120,14 +120,22 @@ void CMgDesktopHost::activationChanged(bool activated)
     }
 }
 
+void CMgDesktopHost::commandStart()
+{
+    if (initialised_)
+        setRunState(klRequestStart);
+}
+
 void CMgDesktopHost::commandTogglePause()
 {
-    if (runState_ != klRunStopped)
+    if (initialised_ && runState_ != klRunStopped)
         setRunState(klRequestTogglePause);
 }
 
 void CMgDesktopHost::commandReset()
 {
+    if (!initialised_)
+        return;
     if (runState_ == klRunPaused)
         game_->pause(0);
     setRunState(klRequestStop);

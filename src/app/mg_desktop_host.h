@@ -53,8 +53,9 @@ public:
     void activationChanged(bool active);
 
     // Keyboard commands: F5 start, F6 pause toggle (nothing while stopped),
-    // F7 reset (unpause, then stop), Esc quit.
-    void commandStart() { setRunState(klRequestStart); }
+    // F7 reset (unpause, then stop), Esc quit. Only quitting works before
+    // the start-up step.
+    void commandStart();
     void commandTogglePause();
     void commandReset();
     void commandQuit();
