@@ -5,26 +5,15 @@
 
 #include <QImage>
 #include <QMouseEvent>
-#include <cstdlib>
 #include <memory>
-#include <string>
 
+#include "app/atlas_match.h"
 #include "app/mg_desktop_host.h"
 #include "app/qt_test_app.h"
 #include "platform/clock.h"
 #include "platform/qt/game_window_qt.h"
 
 namespace {
-
-// Share of the view's pixels equal to the atlas rectangle's at the same place.
-double matchingShare(const QImage& shown, const QImage& atlas, int atlasTop)
-{
-    int same = 0;
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x)
-            same += (shown.pixel(x, y) & 0xFFFFFFu) == (atlas.pixel(x, atlasTop + y) & 0xFFFFFFu);
-    return same / (400.0 * 300.0);
-}
 
 class RealRunTest : public ::testing::Test {
 protected:
@@ -60,17 +49,15 @@ protected:
 
 TEST_F(RealRunTest, TheTitleIsPresentedAndAClickStartsARound)
 {
-    const std::string source = std::getenv("PQ_TEST_SOURCE_DIR") ? std::getenv("PQ_TEST_SOURCE_DIR") : ".";
-    const QImage atlas(QString::fromStdString(source + "/resources/pack/all.bmp"));
+    const QImage atlas = loadShippedAtlas();
     ASSERT_FALSE(atlas.isNull());
-    constexpr int kTitleTop = 940;
 
     pq::QtGameView* view = window.view();
     view->postMessage(pq::Message{view, WM_MG_READY, 0, 0});
     runMs(300);
     ASSERT_TRUE(host->initialised());
     EXPECT_GE(view->presents(), 15);  // one picture per 16 ms step
-    EXPECT_GT(matchingShare(view->picture(), atlas, kTitleTop), 0.9);
+    EXPECT_GT(matchingShare(view->picture(), atlas, kAtlasTitleTop), 0.9);
     EXPECT_FALSE(view->cursorShown());
 
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(200, 150), QPointF(200, 150),
@@ -79,7 +66,7 @@ TEST_F(RealRunTest, TheTitleIsPresentedAndAClickStartsARound)
     EXPECT_EQ(klRunRunning, host->runState());
     EXPECT_EQ(1u, host->totalClicks());
     runMs(500);
-    EXPECT_LT(matchingShare(view->picture(), atlas, kTitleTop), 0.5);
+    EXPECT_LT(matchingShare(view->picture(), atlas, kAtlasTitleTop), 0.5);
 }
 
 }  // namespace
