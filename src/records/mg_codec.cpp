@@ -129,6 +129,8 @@ bool MgHexDecode(std::string_view text, uint8_t* out, int n)
 {
     if (n < 0 || text.size() / 2 != size_t(n))
         return false;
+    if (n == 0)
+        return true;  // nothing to read; `out` may then be null
     std::vector<uint8_t> bytes(static_cast<size_t>(n));
     if (!unhexInto(text.data(), size_t(n), bytes.data()))
         return false;

@@ -131,8 +131,9 @@ std::string MgNameToUtf8(const char* field, size_t fieldSize)
         char* out = buffer;
         size_t outLeft = sizeof buffer;
         const bool converted = toUtf8.convert(in, inLeft, out, outLeft);
+        const bool outputFull = !converted && errno == E2BIG;  // before append may touch errno
         result.append(buffer, out);
-        if (!converted && errno != E2BIG) {
+        if (!converted && !outputFull) {
             result += kReplacementUtf8;  // a byte that starts no CP932 character
             ++in;
             --inLeft;

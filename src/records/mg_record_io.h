@@ -7,6 +7,8 @@
 #include "platform/work_area.h"
 #include "records/mg_info.h"
 
+// The maker's name, under which the profile named by the game's title lives.
+inline constexpr char kMgProfileOrganisation[] = "MORU-PIKOTA";
 inline constexpr char kMgProfileSection[] = "mgInfo";
 // "あなた" in the record's Shift-JIS.
 inline constexpr char kMgDefaultPlayerName[] = "\x82\xA0\x82\xC8\x82\xBD";

@@ -196,6 +196,10 @@ TEST(MgHex, EncodeAndDecodeRules)
             EXPECT_EQ(MgHexEncode(out, 8), "040302010D0C0B0A");
         }
     }
+    // No bytes: a text of fewer than two characters, and nothing is written.
+    EXPECT_TRUE(MgHexDecode("", nullptr, 0));
+    EXPECT_TRUE(MgHexDecode("A", nullptr, 0));
+    EXPECT_FALSE(MgHexDecode("AB", nullptr, 0));
 }
 
 TEST(MgChecksum, CheckBytePositionsAndVerification)

@@ -2,11 +2,13 @@
 // record bytes into the stored text form and back.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "record/record_json.h"
 #include "records/records.h"
+#include "runtime/runtime.h"
 #include "subcommands.h"
 
 #ifdef PQ_HAVE_DESKTOP_PROFILE
@@ -14,12 +16,6 @@
 #endif
 
 namespace {
-
-// Where the game keeps its record: the maker's profile folder, the game's
-// title and its product code (the game's own description gives the same).
-constexpr char kOrganisation[] = "MORU-PIKOTA";
-constexpr char kApplication[] = "ポロッタ";
-constexpr char kProductCode[] = "PQ210";
 
 int usage(FILE* out)
 {
@@ -74,12 +70,30 @@ int decode()
     return 0;
 }
 
+#ifdef PQ_HAVE_DESKTOP_PROFILE
+// The game names its own profile (title) and record value (product code).
+bool describeGame(GameDescription& description)
+{
+    const std::unique_ptr<CMgGame> game(klCreateGame());
+    if (!game)
+        return false;
+    game->describe(description);
+    return true;
+}
+#endif
+
 int show()
 {
 #ifdef PQ_HAVE_DESKTOP_PROFILE
-    pq::DesktopProfileStore store(kOrganisation, kApplication);
-    const std::string where = store.profilePath() + " [" + kMgProfileSection + "] " + kProductCode;
-    const std::optional<std::string> text = store.readProfileString(kMgProfileSection, kProductCode);
+    GameDescription game;
+    if (!describeGame(game)) {
+        std::fprintf(stderr, "porotta-tool record show: out of memory\n");
+        return 1;
+    }
+    const std::string& productCode = game.productCode;
+    pq::DesktopProfileStore store(kMgProfileOrganisation, game.title);
+    const std::string where = store.profilePath() + " [" + kMgProfileSection + "] " + productCode;
+    const std::optional<std::string> text = store.readProfileString(kMgProfileSection, productCode);
     if (!text) {
         std::fprintf(stderr, "porotta-tool record show: no record is stored (%s is missing)\n",
                      where.c_str());
@@ -95,7 +109,7 @@ int show()
         return 1;
     }
     const RecordJsonContext context{
-        store.profilePath(), store.readFileString(kMgStampFile, kMgStampSection, kProductCode)};
+        store.profilePath(), store.readFileString(kMgStampFile, kMgStampSection, productCode)};
     std::fputs(recordToJson(record, context).c_str(), stdout);
     return 0;
 #else
