@@ -2,6 +2,8 @@
 // damaged files are read, and that an interrupted save never leaves half a
 // record.
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +96,25 @@ TEST_F(DesktopStore, WritesThatCannotHappenAreReported)
     writeTextFile(home.makerFolder(), "a file where the folder should be");
     EXPECT_FALSE(store.writeProfileString(kMgProfileSection, kCode, "AB"));
     EXPECT_FALSE(store.writeFileString("wconf.ini", kMgStampSection, kCode, "AB"));
+}
+
+// A stamp file that is there but cannot be opened for reading (a socket here,
+// as permissions do not stop root) is left alone rather than replaced.
+TEST_F(DesktopStore, UnreadableStampFileIsNotReplaced)
+{
+    std::filesystem::create_directories(home.makerFolder());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(stampPath().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, stampPath().c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    EXPECT_EQ(store.readFileString("wconf.ini", kMgStampSection, kCode), std::nullopt);
+    EXPECT_FALSE(store.writeFileString("wconf.ini", kMgStampSection, kCode, "040302010D0C0B0A"));
+    EXPECT_TRUE(std::filesystem::is_socket(stampPath()));
+    close(fd);
 }
 
 // A save killed at any moment leaves the old or the new record, never a mix.

@@ -207,8 +207,12 @@ bool DesktopProfileStore::writeFileString(std::string_view file, std::string_vie
                                           std::string_view name, std::string_view value)
 {
     const std::string path = filePath(file);
-    const std::string old = readWholeFile(path).value_or(std::string());
-    return replaceWholeFile(path, iniWithValue(old, section, name, value));
+    const std::optional<std::string> old = readWholeFile(path);
+    // A file that is there but cannot be read may hold other programs'
+    // entries: replacing it would lose them.
+    if (!old && QFileInfo::exists(QString::fromStdString(path)))
+        return false;
+    return replaceWholeFile(path, iniWithValue(old.value_or(std::string()), section, name, value));
 }
 
 }  // namespace pq
