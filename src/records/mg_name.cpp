@@ -39,11 +39,27 @@ private:
     iconv_t cd_;
 };
 
-// Length of the well-formed UTF-8 sequence `text` starts with, 0 if it does
-// not start with one (stray continuation byte, overlong form, surrogate,
-// beyond U+10FFFF, or cut short).
-size_t utf8SequenceLength(std::string_view text)
+// The CP932 bytes of the one character `sequence`, or "?" when it has none.
+std::string toRecordCharacter(Converter& toCp932, std::string_view sequence)
 {
+    if (sequence.size() == 1)
+        return std::string(sequence);  // ASCII is the same in both
+    char bytes[8];
+    const char* in = sequence.data();
+    size_t inLeft = sequence.size();
+    char* out = bytes;
+    size_t outLeft = sizeof bytes;
+    if (!toCp932.ok() || !toCp932.convert(in, inLeft, out, outLeft) || inLeft != 0)
+        return "?";
+    return std::string(bytes, out);
+}
+
+}  // namespace
+
+size_t MgUtf8SequenceLength(std::string_view text)
+{
+    if (text.empty())
+        return 0;
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
     size_t length = 0;
@@ -71,23 +87,6 @@ size_t utf8SequenceLength(std::string_view text)
     return length;
 }
 
-// The CP932 bytes of the one character `sequence`, or "?" when it has none.
-std::string toRecordCharacter(Converter& toCp932, std::string_view sequence)
-{
-    if (sequence.size() == 1)
-        return std::string(sequence);  // ASCII is the same in both
-    char bytes[8];
-    const char* in = sequence.data();
-    size_t inLeft = sequence.size();
-    char* out = bytes;
-    size_t outLeft = sizeof bytes;
-    if (!toCp932.ok() || !toCp932.convert(in, inLeft, out, outLeft) || inLeft != 0)
-        return "?";
-    return std::string(bytes, out);
-}
-
-}  // namespace
-
 std::string_view MgFieldText(const char* field, size_t fieldSize)
 {
     return std::string_view(field, strnlen(field, fieldSize));
@@ -101,7 +100,7 @@ size_t MgNameFromUtf8(std::string_view utf8, char* field, size_t fieldSize, size
     Converter toCp932(kRecordCharset, "UTF-8");
     std::string name;
     while (!utf8.empty() && utf8.front() != '\0') {
-        const size_t length = utf8SequenceLength(utf8);
+        const size_t length = MgUtf8SequenceLength(utf8);
         const std::string character =
             length == 0 ? "?" : toRecordCharacter(toCp932, utf8.substr(0, length));
         if (name.size() + character.size() > limit)

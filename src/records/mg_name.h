@@ -20,6 +20,11 @@ size_t MgNameFromUtf8(std::string_view utf8, char* field, size_t fieldSize,
 // CP932 become U+FFFD.
 std::string MgNameToUtf8(const char* field, size_t fieldSize);
 
+// Length of the well-formed UTF-8 sequence `text` starts with, 0 if it does
+// not start with one (empty, stray continuation byte, overlong form,
+// surrogate, beyond U+10FFFF, or cut short).
+size_t MgUtf8SequenceLength(std::string_view text);
+
 // The field's bytes up to its NUL or its end.
 std::string_view MgFieldText(const char* field, size_t fieldSize);
 

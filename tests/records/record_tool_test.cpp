@@ -85,6 +85,17 @@ TEST_F(RecordTool, ShowPrintsTheStoredRecordAsJson)
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
 }
 
+TEST_F(RecordTool, ShowKeepsItsOutputUtf8WhenTheStampFileIsNot)
+{
+    pq::DesktopProfileStore store("MORU-PIKOTA", "ポロッタ");
+    ASSERT_TRUE(MgSaveRecord(store, "PQ210", sampleRecord()));
+    writeTextFile(home.makerFolder() + "/wconf.ini", "[vertical settings]\nPQ210=04\xFF\xE3\x81\n");
+    const ToolRun run = runTool("show", "", home);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string expected = "\"stampFile\": \"04\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"";
+    EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+}
+
 TEST_F(RecordTool, ShowFailsWhenTheTextIsMissingOrDoesNotDecode)
 {
     EXPECT_EQ(runTool("show", "", home).exitCode, 1);

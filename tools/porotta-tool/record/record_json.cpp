@@ -7,11 +7,15 @@
 
 namespace {
 
-// A JSON string literal; everything above U+001F passes unchanged.
+// A JSON string literal; well-formed UTF-8 above U+001F passes unchanged and
+// each byte that is not UTF-8 (a damaged stamp file, an odd folder name)
+// becomes U+FFFD, so the output stays valid UTF-8.
 std::string quoted(std::string_view text)
 {
     std::string out = "\"";
-    for (char c : text) {
+    while (!text.empty()) {
+        const char c = text.front();
+        const size_t length = MgUtf8SequenceLength(text);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
@@ -19,9 +23,12 @@ std::string quoted(std::string_view text)
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
             out += escape;
+        } else if (length == 0) {
+            out += "\xEF\xBF\xBD";
         } else {
-            out += c;
+            out.append(text.substr(0, length));
         }
+        text.remove_prefix(length == 0 ? 1 : length);
     }
     return out + '"';
 }
