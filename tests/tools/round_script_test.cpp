@@ -89,6 +89,8 @@ TEST(RoundOptions, RejectsBadValues)
         {"round", "--until-ms", "9999999999", "s"}, {"round", "--trace", "", "s"},
         {"round", "--trace"},                   {"round", "--bogus", "s"},
         {"round"},                              {"round", "a", "b"},
+        {"round", "--trace", "o.txt", "--sounds", "o.txt", "s"},
+        {"round", "--frame", "1:f.png", "--frame", "9:./f.png", "s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size() > 1 ? c[1] : "(none)");

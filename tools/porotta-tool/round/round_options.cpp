@@ -1,6 +1,8 @@
 #include "round/round_options.h"
 
 #include <cstring>
+#include <filesystem>
+#include <set>
 
 #include "round/round_script.h"
 
@@ -66,6 +68,32 @@ bool needsFileName(const char* option, const std::string& value, std::string& er
     return false;
 }
 
+// Two outputs written to one file would leave one of them in place of the
+// other, and the run could not be written whole.
+bool outputsAreDistinct(const RoundOptions& o, std::string& error)
+{
+    std::vector<std::string> paths;
+    for (const std::string* p : {&o.tracePath, &o.soundsPath})
+        if (!p->empty())
+            paths.push_back(*p);
+    for (const FrameRequest& f : o.frames)
+        paths.push_back(f.path);
+    std::set<std::filesystem::path> seen;
+    for (const std::string& p : paths) {
+        std::error_code ec;
+        std::filesystem::path file = std::filesystem::absolute(p, ec);
+        if (!ec)
+            file = std::filesystem::weakly_canonical(file, ec);
+        if (ec)
+            file = std::filesystem::path(p).lexically_normal();
+        if (!seen.insert(file).second) {
+            error = "'" + p + "' is given for more than one output";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parseRoundOptions(int argc, char** argv, RoundOptions& o, std::string& error)
@@ -115,5 +143,5 @@ bool parseRoundOptions(int argc, char** argv, RoundOptions& o, std::string& erro
         error = "no script given";
         return false;
     }
-    return true;
+    return outputsAreDistinct(o, error);
 }
