@@ -256,12 +256,24 @@ TEST_F(RoundTest, BadInputExitsTwoAndWritesNothing)
     EXPECT_EQ(2, run("0 start\n", "--display-bits 9").exitCode);
 }
 
-TEST_F(RoundTest, FrameNeverDrawnIsAFailureWithoutFiles)
+TEST_F(RoundTest, UnwritableOutputsAreFailuresWithoutFiles)
 {
-    const ToolRun r = run("0 start\n", "--until-ms 100 --trace t.csv --frame 50:f.png");
-    EXPECT_EQ(1, r.exitCode);
-    EXPECT_NE(std::string::npos, r.err.find("step 50 was never drawn"));
-    EXPECT_FALSE(std::filesystem::exists(path("t.csv")));
+    std::filesystem::create_directory(path("folder.png"));
+    const struct {
+        const char* options;
+        const char* error;
+    } cases[] = {
+        {"--until-ms 100 --trace t.csv --frame 50:f.png", "step 50 was never drawn"},
+        {"--until-ms 100 --trace t.csv --frame 1:folder.png", "can't write folder.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const ToolRun r = run("0 start\n", c.options);
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_NE(std::string::npos, r.err.find(c.error)) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(path("t.csv")));
+        EXPECT_FALSE(std::filesystem::exists(path("t.csv.part")));
+    }
 }
 
 TEST_F(RoundTest, NoRoundPrintsNone)

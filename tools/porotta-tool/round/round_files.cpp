@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -30,6 +31,16 @@ bool writeFilesWhole(const std::vector<std::pair<std::string, std::string>>& fil
         temporaries.push_back(temporary);
         if (!writeFile(temporary, contents)) {
             error = "can't write " + path + ": " + std::strerror(errno);
+            discard();
+            return false;
+        }
+    }
+    // A rename can't be undone once done, so the one refusal a rename can meet
+    // after its temporary was written beside it is checked for all first.
+    for (const auto& file : files) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(file.first, ec)) {
+            error = "can't write " + file.first + ": it is a folder";
             discard();
             return false;
         }
