@@ -20,7 +20,9 @@ uint16_t readLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] 
 klReadOnlyFile::klReadOnlyFile(const char* path)
 {
     if (!path) return;
-    fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO is refused below instead of waiting for a
+    // writer; reads of a regular file are not affected by the flag.
+    fd_ = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) return;
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {

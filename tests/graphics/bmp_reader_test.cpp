@@ -1,6 +1,7 @@
 // The own 8-bit BMP reader: the exact conversion of each depth, and hostile
 // files answered with "none".
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "graphics_fixture.h"
 
@@ -105,6 +106,8 @@ TEST_F(BmpReaderTest, HostileFilesGiveNone)
     }
     std::filesystem::create_directory(path("folder.bmp"));
     EXPECT_EQ(klDrawBMPToDirectDrawSurface(path("folder.bmp").c_str()), nullptr);
+    ASSERT_EQ(mkfifo(path("pipe.bmp").c_str(), 0600), 0);  // no writer: must not wait for one
+    EXPECT_EQ(klDrawBMPToDirectDrawSurface(path("pipe.bmp").c_str()), nullptr);
     EXPECT_EQ(klDrawBMPToDirectDrawSurface(path("missing.bmp").c_str()), nullptr);
     EXPECT_EQ(klDrawBMPToDirectDrawSurface(nullptr), nullptr);
 }
