@@ -141,37 +141,70 @@ void keyedRowVector(uint8_t* dst, const uint8_t* src, size_t count, KeyRange key
 
 // 3-byte pixels, four at a time as three 32-bit words: each pixel's key test
 // becomes a byte mask over the bytes it occupies, and the words are blended.
-void keyedRow24(uint8_t* dst, const uint8_t* src, int width, KeyRange key)
+inline void keyedQuad24(uint8_t* dst, const uint8_t* src, KeyRange key)
 {
     auto opaque = [key](uint32_t v) { return (v - key.low) > key.span ? 0xFFFFFFFFu : 0u; };
-    int x = 0;
-    for (; x + 4 <= width; x += 4, src += 12, dst += 12) {
-        const uint32_t s0 = load<4>(src), s1 = load<4>(src + 4), s2 = load<4>(src + 8);
-        const uint32_t k0 = opaque(s0 & 0xFFFFFF);
-        const uint32_t k1 = opaque((s0 >> 24) | ((s1 & 0xFFFF) << 8));
-        const uint32_t k2 = opaque((s1 >> 16) | ((s2 & 0xFF) << 16));
-        const uint32_t k3 = opaque(s2 >> 8);
-        const uint32_t m0 = (k0 & 0x00FFFFFF) | (k1 & 0xFF000000);
-        const uint32_t m1 = (k1 & 0x0000FFFF) | (k2 & 0xFFFF0000);
-        const uint32_t m2 = (k2 & 0x000000FF) | (k3 & 0xFFFFFF00);
-        // Word by word, so no wider read ever has to wait for narrower writes.
-        store<4>(dst, (s0 & m0) | (load<4>(dst) & ~m0));
-        store<4>(dst + 4, (s1 & m1) | (load<4>(dst + 4) & ~m1));
-        store<4>(dst + 8, (s2 & m2) | (load<4>(dst + 8) & ~m2));
-    }
-    for (; x < width; ++x, src += 3, dst += 3) {
-        const uint32_t v = load<3>(src);
-        if (opaque(v)) store<3>(dst, v);
-    }
+    const uint32_t s0 = load<4>(src), s1 = load<4>(src + 4), s2 = load<4>(src + 8);
+    const uint32_t k0 = opaque(s0 & 0xFFFFFF);
+    const uint32_t k1 = opaque((s0 >> 24) | ((s1 & 0xFFFF) << 8));
+    const uint32_t k2 = opaque((s1 >> 16) | ((s2 & 0xFF) << 16));
+    const uint32_t k3 = opaque(s2 >> 8);
+    const uint32_t m0 = (k0 & 0x00FFFFFF) | (k1 & 0xFF000000);
+    const uint32_t m1 = (k1 & 0x0000FFFF) | (k2 & 0xFFFF0000);
+    const uint32_t m2 = (k2 & 0x000000FF) | (k3 & 0xFFFFFF00);
+    // Word by word, so no wider read ever has to wait for narrower writes.
+    store<4>(dst, (s0 & m0) | (load<4>(dst) & ~m0));
+    store<4>(dst + 4, (s1 & m1) | (load<4>(dst + 4) & ~m1));
+    store<4>(dst + 8, (s2 & m2) | (load<4>(dst + 8) & ~m2));
 }
 
-template <int Bytes>
-void keyedRow(uint8_t* dst, const uint8_t* src, int width, KeyRange key)
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// A single key value (every key the game sets is one) repeated with the
+// 3-byte pixel period over 16 pixels, 48 bytes: a block that matches it
+// nowhere holds no keyed pixel, one that matches it everywhere holds nothing
+// else, and neither needs a test per pixel.
+struct KeyBlock24 {
+    static constexpr int kPixels = 16;
+    Bytes16 part[3];
+
+    explicit KeyBlock24(uint32_t key)
+    {
+        uint8_t bytes[3 * kPixels];
+        for (int i = 0; i < 3 * kPixels; ++i) bytes[i] = static_cast<uint8_t>(key >> (8 * (i % 3)));
+        std::memcpy(part, bytes, sizeof part);
+    }
+    static bool usable(KeyRange key) { return key.any && key.span == 0 && key.low <= 0xFFFFFF; }
+};
+
+bool allLanesSet(Bytes16 v, uint64_t want)
 {
-    if constexpr (Bytes == 3)
-        keyedRow24(dst, src, width, key);
-    else
-        keyedRowVector<typename LaneOf<Bytes>::type>(dst, src, static_cast<size_t>(width), key);
+    uint64_t halves[2];
+    std::memcpy(halves, &v, sizeof halves);
+    return halves[0] == want && halves[1] == want;
+}
+
+void keyedRow24(uint8_t* dst, const uint8_t* src, int width, KeyRange key, const KeyBlock24* block)
+{
+    int x = 0;
+    if (block) {
+        for (; x + KeyBlock24::kPixels <= width; x += KeyBlock24::kPixels, src += 48, dst += 48) {
+            Bytes16 s[3];
+            std::memcpy(s, src, sizeof s);
+            const Bytes16 e0 = reinterpret_cast<Bytes16>(s[0] == block->part[0]);
+            const Bytes16 e1 = reinterpret_cast<Bytes16>(s[1] == block->part[1]);
+            const Bytes16 e2 = reinterpret_cast<Bytes16>(s[2] == block->part[2]);
+            if (allLanesSet(e0 | e1 | e2, 0))
+                std::memcpy(dst, s, sizeof s);
+            else if (!allLanesSet(e0 & e1 & e2, ~uint64_t{0}))
+                for (int q = 0; q < 48; q += 12) keyedQuad24(dst + q, src + q, key);
+        }
+    }
+    for (; x + 4 <= width; x += 4, src += 12, dst += 12) keyedQuad24(dst, src, key);
+    for (; x < width; ++x, src += 3, dst += 3) {
+        const uint32_t v = load<3>(src);
+        if ((v - key.low) > key.span) store<3>(dst, v);
+    }
 }
 
 template <int Bytes>
@@ -179,11 +212,17 @@ void copyRows(uint8_t* dst, size_t dstPitch, const uint8_t* src, size_t srcPitch
               int height, KeyRange key)
 {
     const size_t rowBytes = static_cast<size_t>(width) * Bytes;
-    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
-        if (key.any)
-            keyedRow<Bytes>(dst, src, width, key);
-        else
-            std::memcpy(dst, src, rowBytes);
+    if (!key.any) {
+        for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) std::memcpy(dst, src, rowBytes);
+        return;
+    }
+    if constexpr (Bytes == 3) {
+        const KeyBlock24 pattern(key.low);
+        const KeyBlock24* block = KeyBlock24::usable(key) ? &pattern : nullptr;
+        for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) keyedRow24(dst, src, width, key, block);
+    } else {
+        for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch)
+            keyedRowVector<typename LaneOf<Bytes>::type>(dst, src, static_cast<size_t>(width), key);
     }
 }
 

@@ -101,6 +101,46 @@ TEST(SurfaceCopy, SkipsSourcePixelsInsideTheKeyRange)
     }
 }
 
+struct KeyedRowCase {
+    PixelFormat format;
+    uint32_t low, high;
+    uint32_t nearKey;  // opaque, sharing all but one byte with the key
+};
+
+// Rows wide enough for whole 16-pixel blocks and a ragged end: one opaque
+// row of near-key pixels, one row all key, one mixed in runs and singles.
+TEST(SurfaceCopy, WideKeyedRowsMatchAPixelByPixelReference)
+{
+    const KeyedRowCase cases[] = {
+        {PixelFormat::rgb24(), 0, 0, 0x000100},
+        {PixelFormat::rgb24(), 0xFF00FF, 0xFF00FF, 0xFF01FF},
+        {PixelFormat::rgb24(), 0x10, 0x20, 0x000021},
+        {PixelFormat::rgb32(), 0, 0, 0x00000100},
+        {PixelFormat::rgb565(), 0xF81F, 0xF81F, 0xF83F},
+        {PixelFormat::indexed8(), 0, 0, 1},
+    };
+    constexpr int kWidth = 53;
+    for (const KeyedRowCase& c : cases) {
+        auto src = Surface::create(kWidth, 3, c.format);
+        for (int x = 0; x < kWidth; ++x) {
+            src->setPixel(x, 0, x % 2 ? c.nearKey : 0x123456u & ((1u << (c.format.bits - 1)) * 2 - 1));
+            src->setPixel(x, 1, c.low);
+            src->setPixel(x, 2, (x / 7) % 2 || x % 5 == 0 ? c.low : c.nearKey);
+        }
+        src->setColorKey(c.low, c.high);
+        auto dst = Surface::create(kWidth, 3, c.format);
+        dst->fill({0, 0, kWidth, 3}, 7);
+        ASSERT_EQ(pq::copyKeyed(*dst, 0, 0, *src, {0, 0, kWidth, 3}), SurfaceResult::Ok);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t v = src->pixel(x, y);
+                const uint32_t want = v >= c.low && v <= c.high ? 7u : v;
+                ASSERT_EQ(dst->pixel(x, y), want) << c.format.bits << " bits, key " << std::hex << c.low
+                                                  << std::dec << " at (" << x << ", " << y << ")";
+            }
+    }
+}
+
 TEST(SurfaceCopy, LostOrMismatchedSurfacesAreRefused)
 {
     auto src = numbered(4, 4);
