@@ -15,8 +15,6 @@ namespace pq {
 
 namespace {
 
-// A message queued for a view; delivered by the event loop after the
-// current step, as the game expects of postMessage.
 // How long a known pointer position is answered without asking the display
 // server: under one logic step, so showing and hiding the system pointer at
 // the edge of the view stays as prompt as the game's own pointer sprite.
@@ -24,6 +22,8 @@ constexpr uint32_t kCursorFreshMs = 8;
 
 const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// A message queued for a view; delivered by the event loop after the
+// current step, as the game expects of postMessage.
 class PostedMessage final : public QEvent {
 public:
     explicit PostedMessage(const Message& m) : QEvent(kPostedMessageEvent), message(m) {}
