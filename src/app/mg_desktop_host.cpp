@@ -1,12 +1,11 @@
 #include "app/mg_desktop_host.h"
 
-#include "platform/clock.h"
-
 CMgDesktopHost::CMgDesktopHost(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
     : game_(std::move(game)), packResourceId_(packResourceId)
 {
     if (game_)
         game_->describe(description_);
+    runState_.attach(game_.get());
 }
 
 CMgDesktopHost::~CMgDesktopHost()
@@ -69,26 +68,10 @@ void CMgDesktopHost::viewMessage(const pq::Message& m)
     }
     if (!initialised_ || closing_)
         return;
-    countClick(m.id);
+    runState_.viewMessage(m.id);
     game_->message(m);
     if (m.id == pq::msg::Paint)
         game_->tick(0);
-}
-
-// Left and right count alike; a double click counts once more. A click on a
-// stopped game starts it and is its first click; one on a paused game is lost.
-void CMgDesktopHost::countClick(uint32_t id)
-{
-    namespace msg = pq::msg;
-    if (id != msg::LButtonDown && id != msg::LButtonDblClk && id != msg::RButtonDown &&
-        id != msg::RButtonDblClk)
-        return;
-    if (runState_ == klRunStopped) {
-        setRunState(klRequestStart);
-        ++totalClicks_;
-    } else if (runState_ == klRunRunning) {
-        ++totalClicks_;
-    }
 }
 
 void CMgDesktopHost::pumpTick()
@@ -110,11 +93,11 @@ void CMgDesktopHost::activationChanged(bool activated)
         return;
     active_ = activated;
     if (activated) {
-        if (runState_ == klRunPaused && pausedByDeactivation_) {
+        if (runState() == klRunPaused && pausedByDeactivation_) {
             setRunState(klRequestTogglePause);
             pausedByDeactivation_ = false;
         }
-    } else if (runState_ == klRunRunning) {
+    } else if (runState() == klRunRunning) {
         setRunState(klRequestTogglePause);
         pausedByDeactivation_ = true;
     }
@@ -128,48 +111,20 @@ void CMgDesktopHost::commandStart()
 
 void CMgDesktopHost::commandTogglePause()
 {
-    if (initialised_ && runState_ != klRunStopped)
+    if (initialised_ && runState() != klRunStopped)
         setRunState(klRequestTogglePause);
 }
 
 void CMgDesktopHost::commandReset()
 {
-    if (!initialised_)
-        return;
-    if (runState_ == klRunPaused)
-        game_->pause(0);
-    setRunState(klRequestStop);
+    if (initialised_)
+        runState_.reset();
 }
 
 void CMgDesktopHost::commandQuit()
 {
     if (mainWindow_)
         mainWindow_->destroy();
-}
-
-int CMgDesktopHost::setRunState(int request)
-{
-    if (!game_)
-        return runState_;
-    const uint32_t now = pq::clock().tickCount();
-    if (request == klRequestStart && runState_ == klRunStopped) {
-        runState_ = klRunRunning;
-        startTick_ = now;
-        game_->started();
-    } else if (request == klRequestTogglePause && runState_ == klRunRunning) {
-        runState_ = klRunPaused;
-        pauseTick_ = now;
-        game_->pause(1);
-    } else if (request == klRequestTogglePause && runState_ == klRunPaused) {
-        runState_ = klRunRunning;
-        startTick_ += now - pauseTick_;
-        game_->pause(0);
-    } else if (request == klRequestStop && runState_ != klRunStopped) {
-        runState_ = klRunStopped;
-        totalPlayMs_ += now - startTick_;
-        game_->stopped();
-    }
-    return runState_;
 }
 
 void CMgDesktopHost::reportResult(const char* text, int value)

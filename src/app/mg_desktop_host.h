@@ -15,6 +15,7 @@
 #include "app/tick_check.h"
 #include "runtime/runtime.h"
 #include "shell/mg_pack.h"
+#include "shell/mg_run_state.h"
 
 inline constexpr uint32_t kPackResourceId = 999;
 
@@ -66,13 +67,13 @@ public:
     // Called with the score text (as reported) after WM_MG_RESULT.
     void setResultHandler(std::function<void(const std::string&)> h) { onResult_ = std::move(h); }
 
-    uint32_t totalClicks() const { return totalClicks_; }
-    uint32_t totalPlayMs() const { return totalPlayMs_; }
+    uint32_t totalClicks() const { return runState_.totalClicks(); }
+    uint32_t totalPlayMs() const { return runState_.totalPlayMs(); }
 
     // CMgHost
     pq::GameWindow* window() override { return view_; }
-    int setRunState(int request) override;
-    int runState() override { return runState_; }
+    int setRunState(int request) override { return runState_.request(request); }
+    int runState() override { return runState_.state(); }
     void reportResult(const char* text, int value) override;
     void setTickInterval(int ms) override { description_.tickInterval = ms; }
     int tickInterval() override { return description_.tickInterval; }
@@ -81,7 +82,6 @@ public:
 private:
     void startUp();
     void failStartUp(const char* text);
-    void countClick(uint32_t id);
 
     std::unique_ptr<CMgGame> game_;
     GameDescription description_;
@@ -97,14 +97,8 @@ private:
     bool closing_ = false;
     bool ticking_ = false;
     bool pausedByDeactivation_ = false;
-    int runState_ = klRunStopped;
-    uint32_t totalClicks_ = 0;
-    uint32_t totalPlayMs_ = 0;
+    CMgRunState runState_;  // with the click and play-time totals
     std::function<void(const std::string&)> onResult_;
-
-    // For the current game (tick-count milliseconds).
-    uint32_t startTick_ = 0;
-    uint32_t pauseTick_ = 0;
 
     // The last reported result, handled when WM_MG_RESULT arrives.
     std::string resultText_;

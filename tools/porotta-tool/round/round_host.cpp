@@ -10,24 +10,15 @@ CRoundHost::CRoundHost(pq::HeadlessWindow& window, const CMgPack& pack)
 
 int CRoundHost::setRunState(int request)
 {
-    const int from = runState_;
-    if (request == klRequestStart && from == klRunStopped) {
-        runState_ = klRunRunning;
-        game_->started();
-    } else if (request == klRequestTogglePause && from != klRunStopped) {
-        runState_ = from == klRunRunning ? klRunPaused : klRunRunning;
-        insideGame([&] {
-            game_->pause(runState_ == klRunPaused ? 1 : 0);
-            return 0;
-        });
-    } else if (request == klRequestStop && from != klRunStopped) {
-        runState_ = klRunStopped;
+    if (request == klRequestStop && runState_.state() != klRunStopped) {
         if (gameDepth_ > 0)
             recordRoundEnd();
         pendingResult_.clear();
-        game_->stopped();
     }
-    return runState_;
+    // pause() runs a scheduler pass in which the game may end its round.
+    if (request == klRequestTogglePause)
+        return insideGame([&] { return runState_.request(request); });
+    return runState_.request(request);
 }
 
 // Only the game stops a round from inside a pass, and only when the round is
@@ -66,23 +57,10 @@ std::string CRoundHost::assetNameOf(const char* path) const
 
 void CRoundHost::viewMessage(uint32_t id, intptr_t lParam)
 {
-    const bool buttonDown = id == pq::msg::LButtonDown || id == pq::msg::LButtonDblClk ||
-                            id == pq::msg::RButtonDown || id == pq::msg::RButtonDblClk;
-    if (buttonDown && runState_ == klRunStopped)
-        setRunState(klRequestStart);
+    runState_.viewMessage(id);
     pq::Message m;
     m.window = &window_;
     m.id = id;
     m.lParam = lParam;
     game_->message(m);
-}
-
-void CRoundHost::reset()
-{
-    if (runState_ == klRunPaused)
-        insideGame([&] {
-            game_->pause(0);
-            return 0;
-        });
-    setRunState(klRequestStop);
 }

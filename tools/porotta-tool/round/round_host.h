@@ -10,6 +10,7 @@
 
 #include "platform/headless/headless_window.h"
 #include "runtime/runtime.h"
+#include "shell/mg_run_state.h"
 
 class CMgPack;
 
@@ -18,11 +19,15 @@ public:
     CRoundHost(pq::HeadlessWindow& window, const CMgPack& pack);
 
     // The module whose started/pause/stopped the run-state changes call.
-    void attach(CMgGame* game) { game_ = game; }
+    void attach(CMgGame* game)
+    {
+        game_ = game;
+        runState_.attach(game);
+    }
 
     pq::GameWindow* window() override { return &window_; }
     int setRunState(int request) override;
-    int runState() override { return runState_; }
+    int runState() override { return runState_.state(); }
     void reportResult(const char* text, int value) override;
     void setTickInterval(int ms) override { tickInterval_ = ms; }
     int tickInterval() override { return tickInterval_; }
@@ -32,7 +37,7 @@ public:
     // while stopped starts the game; then the game gets the message.
     void viewMessage(uint32_t id, intptr_t lParam);
     // F7: a paused game is unpaused first, then stopped.
-    void reset();
+    void reset() { runState_.reset(); }
 
     // Calls into the game module that may run a scheduler pass go through
     // here, so a stop requested from inside one counts as the game's own.
@@ -58,7 +63,7 @@ private:
     pq::HeadlessWindow& window_;
     const CMgPack& pack_;
     CMgGame* game_ = nullptr;
-    int runState_ = klRunStopped;
+    CMgRunState runState_;
     int tickInterval_ = 0;
     int gameDepth_ = 0;
     std::string pendingResult_;  // reported, not yet followed by the stop

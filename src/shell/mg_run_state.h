@@ -1,0 +1,47 @@
+// The frame's run state (stopped, running, paused) and what each change asks
+// of the game module and adds to the play-time total. Every host of the game
+// module keeps it through this one class, so the desktop program, the frame
+// and the headless round runner walk the same table. Qt-free; times are
+// tick-count milliseconds of pq::clock(), in wrapping unsigned arithmetic.
+#pragma once
+#include <cstdint>
+
+#include "runtime/runtime.h"
+
+class CMgRunState {
+public:
+    // The module whose started/pause/stopped the changes call. Without one
+    // no request changes anything (a frame whose module could not be made).
+    void attach(CMgGame* game) { game_ = game; }
+
+    int state() const { return state_; }
+
+    // Applies a request of CMgHost::setRunState and returns the new state:
+    //   stopped  + start  -> running, started(), the game's time starts;
+    //   running  + toggle -> paused,  pause(1);
+    //   paused   + toggle -> running, pause(0), the pause is left out of the time;
+    //   running or paused + stop -> stopped, stopped(), the game's time
+    //     (a pause still going on included) is added to the play total.
+    // Every other pair changes nothing. The state changes before the module
+    // hears of it, so the pass pause() runs sees the new state.
+    int request(int request);
+
+    // A message of the game view. A button-down (left or right, double
+    // clicks too) starts a stopped game and counts as a click unless the
+    // game is paused; other messages change nothing. True when it counted.
+    bool viewMessage(uint32_t id);
+
+    // F7: a paused module is taken out of its pause first, then the game stops.
+    void reset();
+
+    uint32_t totalClicks() const { return totalClicks_; }
+    uint32_t totalPlayMs() const { return totalPlayMs_; }
+
+private:
+    CMgGame* game_ = nullptr;
+    int state_ = klRunStopped;
+    uint32_t startTick_ = 0;  // when the current game started, moved on by each pause
+    uint32_t pauseTick_ = 0;  // when the current pause began
+    uint32_t totalClicks_ = 0;
+    uint32_t totalPlayMs_ = 0;
+};
