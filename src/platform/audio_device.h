@@ -32,7 +32,9 @@ public:
     virtual ~SoundBuffer() = default;  // stops the sound and frees the buffer
 
     // Starts from the current position; loop repeats the whole buffer until
-    // stopped. Playing a buffer that is already playing keeps it playing.
+    // stopped. On a buffer that is already playing the back ends differ (one
+    // carries on, another restarts it): stop and rewind first for a defined
+    // start.
     virtual bool play(bool loop) = 0;
 
     // Halts at the current position.

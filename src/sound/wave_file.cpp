@@ -32,10 +32,8 @@ int klSoundReadWaveFile(const char* name, uint32_t* dataSize, std::vector<uint8_
     data->clear();
     std::vector<uint8_t> image;
     klWaveImage wave;
-    if (!name || !readWholeFile(name, &image) || !klParseRiffWave(image, &wave)) {
-        format->clear();
+    if (!name || !readWholeFile(name, &image) || !klParseRiffWave(image, &wave))
         return 1;
-    }
     *format = std::move(wave.format);
     data->assign(wave.data.begin(), wave.data.end());
     *dataSize = static_cast<uint32_t>(data->size());

@@ -17,7 +17,9 @@ const char* const kShippedOrder[] = {"ready.wav", "spew.wav", "bgm.wav", "all.bm
 
 std::filesystem::path packSources()
 {
-    return std::filesystem::path(std::getenv("PQ_TEST_SOURCE_DIR")) / "resources/pack";
+    const char* root = std::getenv("PQ_TEST_SOURCE_DIR");
+    EXPECT_NE(nullptr, root) << "PQ_TEST_SOURCE_DIR is not set (run through ctest)";
+    return std::filesystem::path(root ? root : "") / "resources/pack";
 }
 
 // The files of resources/pack/ that exist, in the shipped order.

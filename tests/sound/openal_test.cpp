@@ -72,7 +72,9 @@ TEST_F(OpenAlSoundTest, FormatsOpenAlCannotPlayAreReported)
 
 TEST_F(OpenAlSoundTest, TheSevenShippedSoundsLoadAndPlay)
 {
-    const std::filesystem::path pack = std::filesystem::path(std::getenv("PQ_TEST_SOURCE_DIR")) / "resources/pack";
+    const char* root = std::getenv("PQ_TEST_SOURCE_DIR");
+    ASSERT_NE(nullptr, root) << "PQ_TEST_SOURCE_DIR is not set (run through ctest)";
+    const std::filesystem::path pack = std::filesystem::path(root) / "resources/pack";
     const char* const names[] = {"bgm.wav", "ready.wav", "go.wav", "gokkun.wav", "spew.wav", "pu.wav", "puha.wav"};
     for (const char* name : names)
         if (!std::filesystem::exists(pack / name))
