@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/desktop_session.h"
+#include "app/quit_on_signal.h"
 #include "platform/audio_device.h"
 #include "platform/display.h"
 #include "platform/image_loader.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     pq::setAudioDeviceFactory(pq::openOpenAlAudioDevice);
     pq::setImageLoader(pq::desktopImageLoader());
+    if (!pqQuitEventLoopOnSignals())
+        std::fprintf(stderr, "porotta: stop signals will leave the unpacked assets behind\n");
 
     CMgDesktopSession session{std::unique_ptr<CMgGame>(klCreateGame())};
     if (!session.show()) {

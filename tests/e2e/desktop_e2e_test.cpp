@@ -192,3 +192,38 @@ TEST_F(DesktopE2ETest, ClickStartsARoundOnScreenAndEscQuits)
 }
 
 }  // namespace
+
+namespace {
+
+size_t unpackedAssetFiles(const fs::path& folder)
+{
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        count += entry.path().filename().string().rfind("mgr", 0) == 0;
+    return count;
+}
+
+// Asked to stop by the system (logout, kill, Ctrl+C), the program still shuts
+// down the normal way: exit code 0 and no unpacked asset left in the temporary folder.
+TEST_F(DesktopE2ETest, StopSignalsShutDownCleanly)
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        const fs::path tmp = dir.path() / ("tmp" + std::to_string(sig));
+        fs::create_directories(tmp);
+        std::vector<std::string> environment = env();
+        environment.push_back("TMPDIR=" + tmp.string());
+        const pid_t game = spawn({std::getenv("PQ_POROTTA")}, environment);
+        ASSERT_GT(game, 0);
+        ASSERT_FALSE(findWindow().empty()) << "the game's window never appeared";
+        for (int tries = 0; tries < 100 && unpackedAssetFiles(tmp) < 8; ++tries)
+            std::this_thread::sleep_for(100ms);
+        ASSERT_EQ(8u, unpackedAssetFiles(tmp)) << "the pack was never unpacked";
+
+        ::kill(game, sig);
+        EXPECT_EQ(0, waitExit(game, 10000ms));
+        EXPECT_EQ(0u, unpackedAssetFiles(tmp));
+    }
+}
+
+}  // namespace

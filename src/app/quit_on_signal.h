@@ -1,0 +1,9 @@
+// Ends the event loop when the process is asked to stop (SIGINT, SIGTERM,
+// SIGHUP), so that the normal shutdown runs: the game module ends, the record
+// is kept and the unpacked asset files are deleted instead of being left in
+// the temporary folder.
+#pragma once
+
+// Call once, after the QApplication exists. Returns false when the signals
+// could not be routed (the program then simply dies on them as before).
+bool pqQuitEventLoopOnSignals();
