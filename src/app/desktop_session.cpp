@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QScreen>
 #include <QShortcut>
+#include <cstdio>
+
+#include "records/mg_record_io.h"
 
 namespace {
 
@@ -12,22 +16,42 @@ constexpr int kPumpIntervalMs = 1;
 // A null module describes nothing; the window still needs a size.
 int sideOr(int side, int fallback) { return side > 0 ? side : fallback; }
 
+// A position kept from a screen that has since gone would open the window
+// where nobody can reach it; such a window starts centred instead.
+QPoint reachablePosition(QPoint stored, QSize size, pq::WorkAreaSize workArea)
+{
+    const QRect window(stored, size);
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(window))
+            return stored;
+    return {(workArea.width - kMgDefaultFrameWidth) / 2,
+            (workArea.height - kMgDefaultFrameHeight) / 2};
+}
+
+// The frame's top-left corner as it stands when restored, even while
+// minimised: the toolkit keeps the normal geometry of the client area, so
+// the frame's own offset is taken off it.
+QPoint restoredFramePosition(const QWidget& window)
+{
+    const QPoint frameOffset = window.geometry().topLeft() - window.pos();
+    return window.normalGeometry().topLeft() - frameOffset;
+}
+
 }  // namespace
 
 CMgDesktopSession::CMgDesktopSession(std::unique_ptr<CMgGame> game)
-    : window_(400, 300), host_(std::move(game))
+    : window_(400, 300),
+      host_(std::move(game)),
+      record_(host_.description().title, host_.description().productCode)
 {
+    pq::setWorkArea(&workArea_);
     const GameDescription& d = host_.description();
     window_.view()->setFixedSize(sideOr(d.width, 400), sideOr(d.height, 300));
     window_.setWindowTitle(QString::fromStdString(d.title));
     host_.attach(*window_.view(), window_);
     host_.setResultHandler([this](const std::string& text) { showResult(text); });
     window_.view()->setMessageHandler([this](const pq::Message& m) { host_.viewMessage(m); });
-    window_.setDestroyHandler([this] {
-        host_.mainWindowDestroyed();
-        pump_.stop();
-        QCoreApplication::quit();
-    });
+    window_.setDestroyHandler([this] { shutDown(); });
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &window_,
                      [this](Qt::ApplicationState s) {
                          host_.activationChanged(s == Qt::ApplicationActive);
@@ -41,6 +65,12 @@ CMgDesktopSession::CMgDesktopSession(std::unique_ptr<CMgGame> game)
         if (!QApplication::activeModalWidget())
             host_.pumpTick();
     });
+}
+
+CMgDesktopSession::~CMgDesktopSession()
+{
+    if (&pq::workArea() == &workArea_)
+        pq::setWorkArea(nullptr);
 }
 
 void CMgDesktopSession::bindKeys()
@@ -74,6 +104,10 @@ bool CMgDesktopSession::show()
 {
     if (!host_.hasGame())
         return false;
+    const pq::WorkAreaSize workArea = pq::workArea().size();
+    record_.load(workArea);
+    const QPoint stored(record_.info().windowX, record_.info().windowY);
+    window_.move(reachablePosition(stored, window_.sizeHint(), workArea));
     window_.show();
     window_.activateWindow();
     window_.view()->setFocus();
@@ -81,6 +115,29 @@ bool CMgDesktopSession::show()
     view->postMessage(pq::Message{view, WM_MG_READY, 0, 0});
     pump_.start();
     return true;
+}
+
+// The main window is gone: nothing more reaches the game, the record is
+// kept and the event loop ends.
+void CMgDesktopSession::shutDown()
+{
+    host_.mainWindowDestroyed();
+    pump_.stop();
+    saveRecord();
+    QCoreApplication::quit();
+}
+
+// A game still running is not stopped here, so its time is not counted;
+// its clicks are.
+void CMgDesktopSession::saveRecord()
+{
+    if (!record_.loaded())
+        return;
+    const QPoint at = restoredFramePosition(window_);
+    record_.setWindowPosition(at.x(), at.y());
+    record_.setRunTotals(host_.totalClicks(), host_.totalPlayMs());
+    if (!record_.save())
+        std::fprintf(stderr, "porotta: can't save the player record; the last one is kept\n");
 }
 
 bool CMgDesktopSession::writeSnapshot(const std::string& path) const

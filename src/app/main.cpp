@@ -35,6 +35,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const int code = QApplication::exec();
+    session.close();  // a stop signal ends the loop with the window still up
     if (const char* snapshot = std::getenv("PQ_SNAPSHOT"); snapshot && *snapshot)
         if (!session.writeSnapshot(snapshot))
             std::fprintf(stderr, "porotta: can't write the snapshot %s\n", snapshot);

@@ -4,8 +4,7 @@
 // on WM_MG_READY and offers the pump's ticks. It knows the windows only
 // through the platform interfaces, so it runs headless in tests.
 //
-// FIXME: totals and results are not yet kept in the player record, and a
-// result is only shown (no high-score table yet).
+// FIXME: a result is only shown (no high-score table yet).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -67,6 +66,7 @@ public:
     // Called with the score text (as reported) after WM_MG_RESULT.
     void setResultHandler(std::function<void(const std::string&)> h) { onResult_ = std::move(h); }
 
+    // This run's clicks and play time; the session adds them to the record.
     uint32_t totalClicks() const { return runState_.totalClicks(); }
     uint32_t totalPlayMs() const { return runState_.totalPlayMs(); }
 

@@ -17,6 +17,7 @@ public:
     {
         out.title = "ポロッタ";
         out.shortTitle = "ポロン";
+        out.productCode = "PQ210";
         out.width = 400;
         out.height = 300;
         out.tickInterval = 0;

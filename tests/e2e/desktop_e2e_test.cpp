@@ -1,7 +1,8 @@
 // The real program under a virtual X server: it opens its window, a click
-// starts a round that shows on screen, Esc ends it with exit code 0, and the
-// picture it presented last is written where PQ_SNAPSHOT says. Skipped when
-// Xvfb or xdotool is not installed.
+// starts a round that shows on screen, Esc ends it with exit code 0, the
+// picture it presented last is written where PQ_SNAPSHOT says and the click
+// is in the saved player record. The program's configuration folder is a
+// temporary one. Skipped when Xvfb or xdotool is not installed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +16,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,7 +141,27 @@ protected:
     std::vector<std::string> env() const
     {
         return {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb", "ALSOFT_DRIVERS=null",
-                "PQ_SNAPSHOT=" + (dir.path() / "snapshot.png").string()};
+                "PQ_SNAPSHOT=" + (dir.path() / "snapshot.png").string(),
+                "XDG_CONFIG_HOME=" + (dir.path() / "config").string()};
+    }
+    // The saved record's totalClicks as porotta-tool shows it, or -1.
+    long long storedClicks()
+    {
+        const fs::path out = dir.path() / "record.json";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const pid_t tool = spawn({std::getenv("PQ_POROTTA_TOOL"), "record", "show"}, env(), &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        if (tool <= 0 || waitExit(tool, 10000ms) != 0)
+            return -1;
+        std::ostringstream json;
+        json << std::ifstream(out).rdbuf();
+        std::smatch clicks;
+        const std::string text = json.str();
+        if (!std::regex_search(text, clicks, std::regex("\"totalClicks\": ([0-9]+)")))
+            return -1;
+        return std::stoll(clicks[1]);
     }
     // The id of the game's window once it is mapped, or "".
     std::string findWindow()
@@ -189,6 +213,7 @@ TEST_F(DesktopE2ETest, ClickStartsARoundOnScreenAndEscQuits)
     const QImage snapshot((dir.path() / "snapshot.png").string().c_str());
     ASSERT_EQ(QSize(400, 300), snapshot.size());
     EXPECT_GT(matchingShare(snapshot, atlas, kAtlasPlayTop), 0.5);
+    EXPECT_GE(storedClicks(), 1);
 }
 
 }  // namespace

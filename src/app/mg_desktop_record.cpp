@@ -1,0 +1,32 @@
+#include "app/mg_desktop_record.h"
+
+#include <utility>
+
+#include "records/mg_record_io.h"
+
+CMgDesktopRecord::CMgDesktopRecord(const std::string& title, std::string productCode)
+    : store_(kMgProfileOrganisation, title), productCode_(std::move(productCode))
+{
+}
+
+void CMgDesktopRecord::load(pq::WorkAreaSize workArea)
+{
+    MgLoadRecord(store_, productCode_, workArea, info_);
+    loadedClicks_ = info_.totalClicks;
+    loadedPlayMs_ = info_.totalPlayMs;
+    loaded_ = true;
+}
+
+void CMgDesktopRecord::setRunTotals(uint32_t clicks, uint32_t playMs)
+{
+    info_.totalClicks = loadedClicks_ + clicks;
+    info_.totalPlayMs = loadedPlayMs_ + playMs;
+}
+
+void CMgDesktopRecord::setWindowPosition(int x, int y)
+{
+    info_.windowX = x;
+    info_.windowY = y;
+}
+
+bool CMgDesktopRecord::save() { return MgSaveRecord(store_, productCode_, info_); }
