@@ -99,7 +99,10 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_ = spawn({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "640x480x24"},
+        // -noreset: a server that resets when its last client leaves refuses the
+        // next program that connects during the reset.
+        pid_ = spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0",
+                      "640x480x24"},
                      {}, &actions);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
