@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/atlas_match.h"
-#include "sound/scratch_dir.h"
+#include "common/scratch_dir.h"
 
 extern char** environ;
 

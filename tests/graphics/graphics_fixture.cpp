@@ -1,8 +1,5 @@
 #include "graphics_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 void GraphicsTest::SetUp()
 {
     klDrawResetProcess();
@@ -13,10 +10,9 @@ void GraphicsTest::SetUp()
     klDisplayLost = 0;
     klHost = nullptr;
     klGameWindow = &window;
-
-    std::string pattern = (std::filesystem::temp_directory_path() / "pq_graphics_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    scratch_.emplace();
+    ASSERT_FALSE(scratch_->path().empty());
+    dir_ = scratch_->path().string();
 }
 
 void GraphicsTest::TearDown()
@@ -27,8 +23,7 @@ void GraphicsTest::TearDown()
     pq::setDisplayBits(0);
     klDisplayLost = 0;
     klGameWindow = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    scratch_.reset();
 }
 
 void GraphicsTest::useDepth(int bits) { ASSERT_TRUE(pq::setDisplayBits(bits)); }

@@ -6,9 +6,11 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "bmp_writer.h"
+#include "common/scratch_dir.h"
 #include "graphics/graphics_local.h"
 #include "platform/headless/headless_window.h"
 #include "runtime/runtime.h"
@@ -28,5 +30,6 @@ protected:
     std::string lastBox() const { return window.boxes.empty() ? "" : window.boxes.back().text; }
 
     pq::HeadlessWindow window;
+    std::optional<ScratchDir> scratch_;  // made per test, removed with its files
     std::string dir_;
 };

@@ -7,12 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "common/scratch_dir.h"
+
 class TempConfigHome {
 public:
-    TempConfigHome()
+    TempConfigHome() : folder_(scratch_.path().string())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pq-records-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
         if (const char* old = std::getenv("XDG_CONFIG_HOME"))
             old_ = old;
         setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
@@ -23,8 +23,6 @@ public:
             unsetenv("XDG_CONFIG_HOME");
         else
             setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
     TempConfigHome(const TempConfigHome&) = delete;
     TempConfigHome& operator=(const TempConfigHome&) = delete;
@@ -33,6 +31,7 @@ public:
     std::string makerFolder() const { return folder_ + "/MORU-PIKOTA"; }
 
 private:
+    ScratchDir scratch_;
     std::string folder_;
     std::string old_;
 };

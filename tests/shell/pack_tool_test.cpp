@@ -9,7 +9,7 @@
 
 #include "platform/resources.h"
 #include "shell/pack_format.h"
-#include "sound/scratch_dir.h"
+#include "common/scratch_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/resources.h"
 #include "shell/mg_pack.h"
 #include "shell/pack_format.h"
-#include "sound/scratch_dir.h"
+#include "common/scratch_dir.h"
 
 namespace {
 

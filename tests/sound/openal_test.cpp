@@ -8,7 +8,7 @@
 #include "platform/headless/headless_window.h"
 #include "platform/openal/openal_audio.h"
 #include "runtime/runtime.h"
-#include "sound/scratch_dir.h"
+#include "common/scratch_dir.h"
 #include "sound/sound.h"
 #include "sound/sound_local.h"
 #include "sound/wave_fixtures.h"

@@ -8,7 +8,7 @@
 #include "platform/headless/headless_window.h"
 #include "platform/resources.h"
 #include "runtime/runtime.h"
-#include "sound/scratch_dir.h"
+#include "common/scratch_dir.h"
 #include "sound/sound.h"
 #include "sound/wave_fixtures.h"
 

@@ -2,7 +2,7 @@
 // malformation it must refuse without reading outside the file.
 #include <gtest/gtest.h>
 
-#include "sound/scratch_dir.h"
+#include "common/scratch_dir.h"
 #include "sound/sound.h"
 #include "sound/wave_fixtures.h"
 
