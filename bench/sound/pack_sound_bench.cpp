@@ -9,7 +9,7 @@
 #include "runtime/runtime.h"
 #include "shell/mg_pack.h"
 #include "shell/pack_format.h"
-#include "sound/scratch_dir.h"
+#include "common/scratch_dir.h"
 #include "sound/sound.h"
 
 namespace {
