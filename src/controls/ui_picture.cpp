@@ -1,0 +1,19 @@
+#include "controls/ui_picture.h"
+
+#include <QString>
+
+QImage mgUiImage(int id) { return QImage(QStringLiteral(":/ui/%1").arg(id)); }
+
+QPixmap mgUiPixmap(int id, QRgb transparent)
+{
+    QImage picture = mgUiImage(id);
+    if (picture.isNull()) return {};
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = transparent & 0xFFFFFFu;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if ((row[x] & 0xFFFFFFu) == key) row[x] = 0;
+    }
+    return QPixmap::fromImage(picture);
+}

@@ -1,0 +1,14 @@
+// The program's string table: texts looked up by their numeric ids, as the
+// bar's tips, the dialogs and the links ask for them.
+#pragma once
+#include <QString>
+
+// The text of string `id`; empty when there is none.
+QString mgString(int id);
+
+// String ids that are not commands (the commands' labels are strings too).
+enum MgStringId : int {
+    kStrHomepage = 1008,      // the maker's homepage address
+    kStrHomepageTip = 1010,   // tip of the homepage link
+    kStrRankingAddress = 1103 // default ranking address
+};
