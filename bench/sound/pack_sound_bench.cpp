@@ -6,7 +6,7 @@
 #include "platform/audio_device.h"
 #include "platform/headless/headless_window.h"
 #include "platform/openal/openal_audio.h"
-#include "runtime/runtime.h"
+#include "diagnostics/diagnostics.h"
 #include "shell/mg_pack.h"
 #include "shell/pack_format.h"
 #include "common/scratch_dir.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "graphics/graphics_local.h"
-#include "runtime/runtime.h"
 
 namespace {
 

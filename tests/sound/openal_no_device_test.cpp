@@ -4,7 +4,7 @@
 
 #include "platform/headless/headless_window.h"
 #include "platform/openal/openal_audio.h"
-#include "runtime/runtime.h"
+#include "diagnostics/diagnostics.h"
 #include "common/scratch_dir.h"
 #include "sound/sound.h"
 #include "sound/wave_fixtures.h"

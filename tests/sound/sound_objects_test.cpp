@@ -7,7 +7,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_window.h"
 #include "platform/resources.h"
-#include "runtime/runtime.h"
+#include "diagnostics/diagnostics.h"
 #include "common/scratch_dir.h"
 #include "sound/sound.h"
 #include "sound/wave_fixtures.h"
