@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "graphics_fixture.h"
+#include "graphics/graphics_fixture.h"
 #include "platform/qt/image_loader_qt.h"
 
 namespace {

@@ -1,0 +1,147 @@
+// The desktop profile store: where the files go, what they look like, how
+// damaged files are read, and that an interrupted save never leaves half a
+// record.
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include "platform/qt/profile_store_qt.h"
+#include "records/record_samples.h"
+#include "records/temp_config_home.h"
+
+namespace {
+
+constexpr char kCode[] = "PQ210";
+
+class DesktopStore : public ::testing::Test {
+protected:
+    TempConfigHome home;
+    pq::DesktopProfileStore store{"MORU-PIKOTA", "ポロッタ"};
+    std::string stampPath() const { return home.makerFolder() + "/wconf.ini"; }
+};
+
+TEST_F(DesktopStore, ProfileIsTheSettingsFileOfTheMakerAndTitle)
+{
+    EXPECT_EQ(store.profilePath(), home.makerFolder() + "/ポロッタ.conf");
+    const std::string text = encodeRecord(sampleRecord());
+    ASSERT_TRUE(store.writeProfileString(kMgProfileSection, kCode, text));
+
+    const std::string file = readTextFile(store.profilePath());
+    EXPECT_NE(file.find("[mgInfo]\nPQ210=" + text + "\n"), std::string::npos) << file;
+    QSettings settings(QString::fromStdString(store.profilePath()), QSettings::IniFormat);
+    EXPECT_EQ(settings.value("mgInfo/PQ210").toString().toStdString(), text);
+    EXPECT_EQ(store.readProfileString(kMgProfileSection, kCode), text);
+}
+
+TEST_F(DesktopStore, MissingOrForeignProfileValuesReadAsAbsent)
+{
+    EXPECT_EQ(store.readProfileString(kMgProfileSection, kCode), std::nullopt);
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"a list", "[mgInfo]\nPQ210=AB, CD\n"},
+        {"a byte array", "[mgInfo]\nPQ210=@ByteArray(ABCD)\n"},
+        {"binary garbage", std::string("\x01\xFF[mg\0Info\n=\n", 14)},
+    };
+    for (const auto& c : cases) {
+        writeTextFile(store.profilePath(), c.file);
+        EXPECT_EQ(store.readProfileString(kMgProfileSection, kCode), std::nullopt) << c.what;
+    }
+}
+
+TEST_F(DesktopStore, DamagedProfileFallsBackAndIsRepairedOnSave)
+{
+    writeTextFile(store.profilePath(), "[mgInfo]\nPQ210=" + std::string(100000, 'Z') + "\n");
+    MgInfo record;
+    EXPECT_FALSE(MgLoadRecord(store, kCode, {800, 600}, record));
+    EXPECT_EQ(record.windowX, 197);
+    EXPECT_EQ(MgNameToUtf8(record.playerName), "あなた");
+    ASSERT_TRUE(MgSaveRecord(store, kCode, record));
+    MgInfo again;
+    EXPECT_TRUE(MgLoadRecord(store, kCode, {800, 600}, again));
+    EXPECT_EQ(std::memcmp(&again, &record, sizeof record), 0);
+}
+
+TEST_F(DesktopStore, StampFileIsAPlainIniBesideTheProfile)
+{
+    ASSERT_TRUE(MgWriteStamp(store, kCode, sampleRecord()));
+    EXPECT_EQ(readTextFile(stampPath()), "[vertical settings]\nPQ210=040302010D0C0B0A\n");
+    MgInfo record{};
+    MgReadStamp(store, kCode, record);
+    EXPECT_EQ(record.stampTick, 0x01020304u);
+}
+
+TEST_F(DesktopStore, StampFileKeepsOtherEntriesAndReadsLoosely)
+{
+    writeTextFile(stampPath(),
+                  "; kept\n[Other]\nPQ210=ignored\n\n[Vertical Settings]\n"
+                  "  pq210 = 0A0B0C0D01020304  \nXY100=1111111111111111\n\n[Last]\nk=v\n");
+    EXPECT_EQ(store.readFileString("wconf.ini", kMgStampSection, kCode), "0A0B0C0D01020304");
+    ASSERT_TRUE(store.writeFileString("wconf.ini", kMgStampSection, kCode, "040302010D0C0B0A"));
+    ASSERT_TRUE(store.writeFileString("wconf.ini", kMgStampSection, "ZZ999", "0000000000000000"));
+    EXPECT_EQ(readTextFile(stampPath()),
+              "; kept\n[Other]\nPQ210=ignored\n\n[Vertical Settings]\n"
+              "PQ210=040302010D0C0B0A\nXY100=1111111111111111\nZZ999=0000000000000000\n\n"
+              "[Last]\nk=v\n");
+}
+
+TEST_F(DesktopStore, WritesThatCannotHappenAreReported)
+{
+    writeTextFile(home.makerFolder(), "a file where the folder should be");
+    EXPECT_FALSE(store.writeProfileString(kMgProfileSection, kCode, "AB"));
+    EXPECT_FALSE(store.writeFileString("wconf.ini", kMgStampSection, kCode, "AB"));
+}
+
+// A stamp file that is there but cannot be opened for reading (a socket here,
+// as permissions do not stop root) is left alone rather than replaced.
+TEST_F(DesktopStore, UnreadableStampFileIsNotReplaced)
+{
+    std::filesystem::create_directories(home.makerFolder());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(stampPath().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, stampPath().c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    EXPECT_EQ(store.readFileString("wconf.ini", kMgStampSection, kCode), std::nullopt);
+    EXPECT_FALSE(store.writeFileString("wconf.ini", kMgStampSection, kCode, "040302010D0C0B0A"));
+    EXPECT_TRUE(std::filesystem::is_socket(stampPath()));
+    close(fd);
+}
+
+// A save killed at any moment leaves the old or the new record, never a mix.
+TEST_F(DesktopStore, KilledSaveLeavesTheOldOrTheNewRecord)
+{
+    MgInfo first = sampleRecord();
+    MgInfo second = sampleRecord();
+    second.totalClicks = 1;
+    const std::string texts[2] = {encodeRecord(first), encodeRecord(second)};
+    ASSERT_TRUE(store.writeProfileString(kMgProfileSection, kCode, texts[0]));
+
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            pq::DesktopProfileStore writer("MORU-PIKOTA", "ポロッタ");
+            for (int i = 0;; ++i)
+                writer.writeProfileString(kMgProfileSection, kCode, texts[i % 2]);
+        }
+        usleep(useconds_t(2000 + round * 700));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::optional<std::string> stored =
+            store.readProfileString(kMgProfileSection, kCode);
+        ASSERT_TRUE(stored.has_value()) << "round " << round;
+        EXPECT_TRUE(*stored == texts[0] || *stored == texts[1]) << "round " << round;
+    }
+}
+
+}  // namespace
