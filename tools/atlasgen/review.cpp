@@ -57,8 +57,10 @@ struct Scene {
     void bottle(int percent)
     {
         at("bottle full", 291, 120);
-        const int srcBottom = percent >= 100 ? 260 : 188 + int(0.66 * std::min(percent, 99));
-        part(QRect(350, 160, 50, srcBottom - 160), 291, 120);
+        constexpr klAtlas::Rect empty = klAtlas::kBottleEmpty;
+        const int level = empty.top + klAtlas::kLiquidTop + int(0.66 * std::min(percent, 99));
+        const int srcBottom = percent >= 100 ? empty.bottom : level;
+        part(QRect(empty.left, empty.top, empty.width(), srcBottom - empty.top), 291, 120);
     }
     // The breath burst and face at gauge value q (30..100), frame `red`.
     void gauge(int q, bool red)
