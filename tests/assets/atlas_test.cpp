@@ -13,6 +13,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,6 +116,32 @@ TEST_F(AtlasFile, EverythingOutsideTheRegionsIsTransparent)
                 firstY = y;
             }
     EXPECT_EQ(stray, 0) << "first stray pixel at (" << firstX << ", " << firstY << ")";
+}
+
+// A figure that touches its cell's edge is cut off there on screen (the back
+// of a tilted head sliced flat, a spray ending in a straight line), so every
+// picture of the character keeps a margin of clear pixels inside its cell.
+TEST_F(AtlasFile, CharacterPicturesKeepClearOfTheirCellEdges)
+{
+    ASSERT_EQ(bytes_.size(), kFileSize);
+    constexpr int kMargin = 2;
+    std::vector<std::pair<std::string, klAtlas::Rect>> cells = {{"standby", klAtlas::kStandby},
+                                                                {"finish", klAtlas::kFinish}};
+    for (int pace = 0; pace < klAtlas::kPaces; ++pace)
+        for (int column = 0; column < klAtlas::kPoseColumns; ++column)
+            cells.push_back({"pose " + std::to_string(pace) + " " + std::to_string(column),
+                             klAtlas::pose(pace, column)});
+    for (const auto& [name, r] : cells) {
+        int onTheRim = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const bool rim = x < r.left + kMargin || x >= r.right - kMargin ||
+                                 y < r.top + kMargin || y >= r.bottom - kMargin;
+                if (rim && index(x, y) != 0)
+                    ++onTheRim;
+            }
+        EXPECT_EQ(onTheRim, 0) << name << " reaches within " << kMargin << " pixels of its cell's edge";
+    }
 }
 
 // The play screen draws the empty bottle (350, 160) over the full one (300,

@@ -165,6 +165,7 @@ bool writeScenes(const QString& path, const AtlasImage& atlas, const ArtSources&
         s.bottle(55);
         s.timer(31070);
         s.scaled("pose 2 2", QRect(87, 87, 200, 160));
+        s.gauge(100, false);  // the burst stays at its last size, yellow
         screens.push_back(s.screen);
     }
     {   // success
