@@ -28,6 +28,12 @@ struct AudioFormat {
 
 inline constexpr uint16_t kAudioFormatPcm = 1;
 
+// The level every device mixes at. Each recording is mastered near full
+// scale on its own; this headroom keeps their sum at the loudest moment of a
+// round (music, a jingle and a swallow at once) below full scale, where the
+// output would clip.
+inline constexpr float kAudioMasterGain = 0.6f;
+
 // One static buffer. Every operation returns true when the device did it.
 class SoundBuffer {
 public:

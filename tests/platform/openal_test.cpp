@@ -2,6 +2,8 @@
 // (ALSOFT_DRIVERS=null): buffers are made, mixed and played for real.
 #include <gtest/gtest.h>
 
+#include <AL/al.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -59,6 +61,15 @@ TEST_F(OpenAlSoundTest, EightAndSixteenBitSoundsPlayStopAndRestart)
     EXPECT_EQ(1, klSoundPlay(music, 0));
     EXPECT_TRUE(playing(music));
     EXPECT_TRUE(window_.boxes.empty());
+}
+
+// The recordings are mastered near full scale each; the device leaves the
+// headroom their sum needs (see the sound mix test of the shipped files).
+TEST_F(OpenAlSoundTest, MixesAtTheMasterGain)
+{
+    ALfloat gain = 0.0f;
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_FLOAT_EQ(pq::kAudioMasterGain, gain);
 }
 
 TEST_F(OpenAlSoundTest, FormatsOpenAlCannotPlayAreReported)

@@ -160,6 +160,8 @@ std::unique_ptr<AudioDevice> openOpenAlAudioDevice()
         alcCloseDevice(device);
         return nullptr;
     }
+    // Headroom for sounds that overlap; without it the mix can clip.
+    alCall("alListenerf(AL_GAIN)", [] { alListenerf(AL_GAIN, kAudioMasterGain); });
     return std::make_unique<OpenAlAudioDevice>(device, context);
 }
 
