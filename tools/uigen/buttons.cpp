@@ -47,29 +47,30 @@ void drawStop(QPainter& p, const Palette& pal)
     }
 }
 
-// A ring arrow turning clockwise, opening at the top right.
+// A ring arrow turning clockwise: the ring opens at the upper right and the
+// head sits at the top, pointing into the opening.
 void drawReset(QPainter& p, const Palette& pal)
 {
-    const QPointF c(12, 12.5);
+    const QPointF c(11.5, 12.8);
     const double r = 6.6;
+    const double start = 88;  // degrees, counter-clockwise from the right
+    const QRectF circle(c.x() - r, c.y() - r, 2 * r, 2 * r);
     QPainterPath arc;
-    arc.arcMoveTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 65);
-    arc.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 65, 255);
+    arc.arcMoveTo(circle, start);
+    arc.arcTo(circle, start, 282);
     QPainterPathStroker stroker;
-    stroker.setWidth(3.6);
+    stroker.setWidth(3.4);
     stroker.setCapStyle(Qt::FlatCap);
     QPainterPath ring = stroker.createStroke(arc);
-    // arrow head at the arc's open end (top right), pointing along a
-    // clockwise turn: right and a little down
-    const double a = 65 * std::numbers::pi / 180;
+    const double a = start * std::numbers::pi / 180;
     const QPointF tip = c + QPointF(r * std::cos(a), -r * std::sin(a));
-    const QPointF along(std::sin(a), std::cos(a));
+    const QPointF along(std::sin(a), std::cos(a));  // the clockwise direction
     const QPointF across(-along.y(), along.x());
     const QPainterPath head = atlasgen::polygon(
-        { tip + along * 4.8, tip - along * 0.6 + across * 4.4, tip - along * 0.6 - across * 4.4 });
+        { tip + along * 5.2, tip - along * 0.4 + across * 4.6, tip - along * 0.4 - across * 4.6 });
     ring = ring.united(head).simplified();
     outlined(p, ring, twoTone(4, 21, pal.c("drink", 13), pal.c("drink", 5)), pal.c("ink", 0), kInk);
-    atlasgen::gloss(p, ring, atlasgen::ellipseAt(QPointF(8, 7), 4, 3), 90);
+    atlasgen::gloss(p, ring, atlasgen::ellipseAt(QPointF(7, 8), 4, 3), 90);
 }
 
 void drawTrophy(QPainter& p, const Palette& pal)
