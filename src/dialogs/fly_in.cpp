@@ -76,6 +76,7 @@ CMgFlyIn::CMgFlyIn(QWidget* frame, QWidget* bar, std::vector<CFlexButton*> butto
     , random_(static_cast<uint32_t>(std::time(nullptr)))
 {
     timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &CMgFlyIn::onTimer);
 }
 

@@ -33,6 +33,7 @@ CMgTransitionDlg::CMgTransitionDlg(const QRect& target, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &CMgTransitionDlg::onTimer);
 }
 
