@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QThread>
 
+#include "controls/colour_ref.h"
 #include "controls/flex_tip_button.h"
 #include "controls/hover_tip.h"
 #include "controls/ui_font.h"
@@ -72,7 +73,9 @@ CMgButtonBar::CMgButtonBar(QWidget* frame)
         separator->hide();
     }
     logo_ = new QLabel(this);
-    const QPixmap logo = QPixmap::fromImage(mgUiImage(kLogoPicture));
+    // The logo is drawn on magenta like the button pictures; the bar shows
+    // through there.
+    const QPixmap logo = mgUiPixmap(kLogoPicture, mgRgbFromColourRef(kPictureKey));
     logo_->setPixmap(logo);
     logo_->setFixedSize(logo.isNull() ? kLogoSize : logo.size());
     logo_->setCursor(Qt::PointingHandCursor);
