@@ -60,6 +60,8 @@ CMgButtonBar::CMgButtonBar(QWidget* frame)
     : QWidget(frame)
 {
     setFont(mgUiFont(9));
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setHoverTipStrings(mgString);
     for (size_t i = 0; i < kBarButtons.size(); ++i) {
         const MgCommand id = kBarButtons[i].id;
