@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace {
 
-bool rowIsEmpty(const MgScoreRow& row) { return row.scoreText[0] == '\0'; }
+bool rowIsEmpty(const MgScoreRow& row)
+{
+    return row.scoreText[0] == '\0';
+}
 
 // The row the result belongs in, or -1.
 int rowFor(const MgInfo& record, uint32_t scoreValue)
@@ -19,7 +21,7 @@ int rowFor(const MgInfo& record, uint32_t scoreValue)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 int MgInsertScore(MgInfo& record, std::string_view scoreText, uint32_t scoreValue)
 {
@@ -27,7 +29,7 @@ int MgInsertScore(MgInfo& record, std::string_view scoreText, uint32_t scoreValu
     if (row < 0)
         return -1;
     MgScoreRow* rows = record.scores;
-    if (!rowIsEmpty(rows[row]))  // an empty row ends the table: nothing below it to keep
+    if (!rowIsEmpty(rows[row])) // an empty row ends the table: nothing below it to keep
         std::copy_backward(rows + row, rows + kMgScoreRows - 1, rows + kMgScoreRows);
     MgScoreRow& entry = rows[row];
     const size_t length = std::min(scoreText.size(), sizeof entry.scoreText - 1);
