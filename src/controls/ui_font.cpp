@@ -1,24 +1,5 @@
 #include "controls/ui_font.h"
 
-namespace {
-
-QFont uiFace(bool bold)
-{
-    QFont font(QString::fromLatin1(kMgUiFontFamily));
-    font.setStyleHint(QFont::SansSerif);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
-
-QFont mgUiFont(int pointSize, bool bold)
-{
-    QFont font = uiFace(bold);
-    font.setPointSize(pointSize);
-    return font;
-}
-
 int mgFontPixelHeight(int pointSize, int dpi)
 {
     // Sizes are kept in tenths of a point: pixels = dpi * tenths / 720, rounded.
@@ -28,7 +9,7 @@ int mgFontPixelHeight(int pointSize, int dpi)
 
 QFont mgUiPixelFont(int pointSize, int dpi, bool bold)
 {
-    QFont font = uiFace(bold);
+    QFont font = mgUiFont(pointSize, bold);
     font.setPixelSize(mgFontPixelHeight(pointSize, dpi));
     return font;
 }

@@ -9,3 +9,7 @@ QImage mgUiImage(int id);
 
 // The picture with every pixel of `transparent` (0xRRGGBB) made clear.
 QPixmap mgUiPixmap(int id, QRgb transparent = 0xFF00FF);
+
+// `picture` with every pixel of `transparent` (0xRRGGBB) made clear; null
+// for a null picture.
+QPixmap mgKeyedPixmap(const QImage& picture, QRgb transparent);
