@@ -6,11 +6,12 @@
 
 QImage mgUiImage(int id) { return QImage(QStringLiteral(":/ui/%1").arg(id)); }
 
-QPixmap mgUiPixmap(int id, QRgb transparent)
+QPixmap mgUiPixmap(int id, QRgb transparent) { return mgKeyedPixmap(mgUiImage(id), transparent); }
+
+QPixmap mgKeyedPixmap(const QImage& source, QRgb transparent)
 {
-    QImage picture = mgUiImage(id);
-    if (picture.isNull()) return {};
-    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    if (source.isNull()) return {};
+    QImage picture = source.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = transparent & 0xFFFFFFu;
     for (int y = 0; y < picture.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));

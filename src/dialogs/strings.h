@@ -10,5 +10,7 @@ QString mgString(int id);
 enum MgStringId : int {
     kStrHomepage = 1008,      // the maker's homepage address
     kStrHomepageTip = 1010,   // tip of the homepage link
-    kStrRankingAddress = 1103 // default ranking address
+    kStrSendTip = 1101,       // tip of the high-score dialog's Send button
+    kStrRankingAddress = 1103, // default ranking address
+    kStrNotWebAddress = 1104, // a ranking address that is not http or https was refused
 };
