@@ -12,6 +12,12 @@
 #include "subcommands.h"
 
 #ifdef PQ_HAVE_DESKTOP_PROFILE
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/qt/profile_store_qt.h"
 #endif
 
@@ -71,6 +77,25 @@ int decode()
 }
 
 #ifdef PQ_HAVE_DESKTOP_PROFILE
+// What keeps the profile file from being read, in the player's words; empty
+// for a readable regular file. Checked before reading, which would wait
+// forever on a FIFO.
+std::string profileFileProblem(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? path + " is missing" : path + ": " + std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return path + " is a folder, not a file";
+    if (!S_ISREG(st.st_mode))
+        return path + " is not a regular file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return path + " can't be read: " + std::strerror(errno);
+    ::close(fd);
+    return {};
+}
+
 // The game names its own profile (title) and record value (product code).
 bool describeGame(GameDescription& description)
 {
@@ -93,9 +118,14 @@ int show()
     const std::string& productCode = game.productCode;
     pq::DesktopProfileStore store(kMgProfileOrganisation, game.title);
     const std::string where = store.profilePath() + " [" + kMgProfileSection + "] " + productCode;
+    if (const std::string problem = profileFileProblem(store.profilePath()); !problem.empty()) {
+        std::fprintf(stderr, "porotta-tool record show: no record is stored (%s)\n",
+                     problem.c_str());
+        return 1;
+    }
     const std::optional<std::string> text = store.readProfileString(kMgProfileSection, productCode);
     if (!text) {
-        std::fprintf(stderr, "porotta-tool record show: no record is stored (%s is missing)\n",
+        std::fprintf(stderr, "porotta-tool record show: no record is stored (%s has no text value)\n",
                      where.c_str());
         return 1;
     }
