@@ -44,7 +44,7 @@ void readAtDepth(int bits, const std::string& path, const uint8_t* data, size_t 
 {
     pq::HeadlessWindow window;
     klGameWindow = &window;
-    if (!pq::setDisplayBits(bits) || klDrawInit(400, 300, 8) != 1)
+    if (!pq::setDisplayBits(bits) || klDrawInit(8, 8, 8) != 1)
         std::abort();
     if (const auto surface = klDrawBMPToDirectDrawSurface(path.c_str())) {
         const int32_t height = readSigned32(data + 22);
