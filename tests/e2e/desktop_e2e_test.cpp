@@ -337,8 +337,9 @@ TEST_F(DesktopE2ETest, TheNextStartRemovesWhatAKilledRunLeft)
         ::kill(game, run == 0 ? SIGKILL : SIGTERM);
         waitExit(game, 10000ms);
         left = unpackedAssetNames(tmp);
-        if (run == 0)
+        if (run == 0) {
             EXPECT_EQ(8u, left.size()) << "a hard kill cleans nothing up itself";
+        }
     }
     EXPECT_TRUE(left.empty());
 }
