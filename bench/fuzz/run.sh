@@ -19,8 +19,14 @@ out=$root/build-fuzz
 cxx=${CXX_FUZZ:-clang++}
 cc=${CC_FUZZ:-clang}
 
+need="clang and libclang-rt-14-dev (libFuzzer): apt-get install clang libclang-rt-14-dev"
 if ! command -v "$cxx" >/dev/null 2>&1; then
-    echo "bench/fuzz/run.sh: $cxx not found; install clang and libclang-rt-14-dev" >&2
+    echo "bench/fuzz/run.sh: $cxx not found; this needs $need" >&2
+    exit 1
+fi
+if ! ls "$("$cxx" -print-runtime-dir 2>/dev/null)"/libclang_rt.fuzzer*.a >/dev/null 2>&1 &&
+   ! ls "$("$cxx" -print-resource-dir 2>/dev/null)"/lib/linux/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
+    echo "bench/fuzz/run.sh: $cxx has no libFuzzer runtime; this needs $need" >&2
     exit 1
 fi
 

@@ -72,7 +72,9 @@ bool StagedFile::create(const std::string& target, std::string& error)
 {
     discard();
     target_ = target;
-    const std::string stem = "." + baseNameOf(target) + ".";
+    // Appended, not "." + string: GCC 12 -O3 warns (-Wrestrict) on that falsely.
+    std::string stem = ".";
+    stem.append(baseNameOf(target)).append(".");
     fd_ = createExclusiveFile(folderOf(target), stem, temporary_);
     if (fd_ < 0) {
         temporary_.clear();

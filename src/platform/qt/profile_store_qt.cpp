@@ -107,7 +107,10 @@ std::string iniWithValue(std::string_view text, std::string_view section, std::s
             sectionEnd = i + 1;
         }
     }
-    const std::string header = "[" + std::string(section) + "]";
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, a false
+    // alarm) on "literal" + std::string temporaries.
+    std::string header = "[";
+    header.append(section).append("]");
     if (entryLine)
         lines[*entryLine] = entry;
     else if (sectionEnd)
