@@ -319,6 +319,24 @@ TEST_F(RoundTest, OutputsNeitherFollowForeignLinksNorReplaceSpecialFiles)
                                                "planted.csv", "script.txt", "victim.txt"}));
 }
 
+// A long temporary folder still gives a whole game (the atlas path once
+// passed a palette cap and the scene stayed black); one too long for the
+// game's names fails with a message that says so.
+TEST_F(RoundTest, LongTemporaryFoldersWorkOrFailClearly)
+{
+    const std::filesystem::path longTmp = path(std::string(150, 't'));
+    std::filesystem::create_directory(longTmp);
+    const std::string script = "0 start\n1616 down\n1800 up\n";
+    const ToolRun works = run(script, "", "TMPDIR=" + longTmp.string());
+    EXPECT_EQ(0, works.exitCode) << works.err;
+    EXPECT_EQ("fail timeout\n", works.out);
+
+    const ToolRun fails = run(script, "", "TMPDIR=" + std::string(300, 'x'));
+    EXPECT_EQ(1, fails.exitCode);
+    EXPECT_NE(std::string::npos, fails.err.find("the temporary folder (TMPDIR) is too long"))
+        << fails.err;
+}
+
 TEST_F(RoundTest, NoRoundPrintsNone)
 {
     const ToolRun r = run("# nothing happens\n");
