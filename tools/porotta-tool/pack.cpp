@@ -22,10 +22,10 @@
 
 namespace {
 
-int usage()
+int usage(FILE* out)
 {
-    std::fprintf(stderr, "usage: porotta-tool pack list | extract DIR | raw\n");
-    return 2;
+    std::fprintf(out, "usage: porotta-tool pack list | extract DIR | raw\n");
+    return out == stdout ? 0 : 2;
 }
 
 std::optional<pq::ResourceBytes> embeddedPack()
@@ -136,12 +136,14 @@ int raw(pq::ResourceBytes pack)
 int pqToolPack(int argc, char** argv)
 {
     if (argc < 2)
-        return usage();
+        return usage(stderr);
     const std::string_view command = argv[1];
+    if (argc == 2 && (command == "-h" || command == "--help"))
+        return usage(stdout);
     const bool known = (command == "list" && argc == 2) || (command == "raw" && argc == 2) ||
                        (command == "extract" && argc == 3);
     if (!known)
-        return usage();
+        return usage(stderr);
     const auto pack = embeddedPack();
     if (!pack)
         return 1;
