@@ -233,8 +233,9 @@ bool DesktopProfileStore::writeProfileString(std::string_view section, std::stri
         profileTextWith(QString::fromStdString(profilePath_), toQt(section) + '/' + toQt(name),
                         toQt(value), folder);
     if (!text)
-        return finish("can't write " + profilePath_ + ": the new text could not be made in " +
-                    folder_ + " (is the disk full?)");
+        return finish("can't write " + profilePath_ +
+                      ": the new text could not be written and read back beside it (is the disk "
+                      "full?)");
     return finish(replaceWholeFile(profilePath_, *text));
 }
 
@@ -258,7 +259,8 @@ bool DesktopProfileStore::writeFileString(std::string_view file, std::string_vie
         return finish(refusalToReplace(path));
     if (old && iniFindValue(*old, section, name) == value)
         return true;  // nothing changes: the file is not touched
-    return finish(replaceWholeFile(path, iniWithValue(old.value_or(std::string()), section, name, value)));
+    return finish(
+        replaceWholeFile(path, iniWithValue(old.value_or(std::string()), section, name, value)));
 }
 
 bool DesktopProfileStore::finish(std::string error)
