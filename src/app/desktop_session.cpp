@@ -137,7 +137,8 @@ void CMgDesktopSession::saveRecord()
     record_.setWindowPosition(at.x(), at.y());
     record_.setRunTotals(host_.totalClicks(), host_.totalPlayMs());
     // FIXME: the frame shows this in a message box too.
-    if (!record_.save())
+    recordSaveFailed_ = !record_.save();
+    if (recordSaveFailed_)
         std::fprintf(stderr, "porotta: can't save the player record (%s); the last one is kept\n",
                      record_.saveError().c_str());
 }

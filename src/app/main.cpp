@@ -97,5 +97,5 @@ int main(int argc, char** argv)
     if (const char* snapshot = std::getenv("PQ_SNAPSHOT"); snapshot && *snapshot)
         if (!session.writeSnapshot(snapshot))
             std::fprintf(stderr, "porotta: can't write the snapshot %s\n", snapshot);
-    return code;
+    return session.recordSaveFailed() && code == 0 ? 1 : code;
 }
