@@ -110,7 +110,7 @@ public:
         pollfd p{fds[0], POLLIN, 0};
         char buffer[16] = {};
         if (pid_ > 0 && ::poll(&p, 1, 10000) == 1 && ::read(fds[0], buffer, sizeof buffer - 1) > 0)
-            name_ = ":" + std::to_string(std::atoi(buffer));
+            name_ = std::string(":").append(std::to_string(std::atoi(buffer)));  // -Wrestrict at -O3
         ::close(fds[0]);
     }
     ~VirtualDisplay()
