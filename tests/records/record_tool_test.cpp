@@ -69,7 +69,7 @@ TEST_F(RecordTool, DecodeRefusesTextsThatAreNotARecord)
     const std::string valid = encodeRecord(sampleRecord());
     uint8_t small[10] = {};
     for (const std::string& text : {std::string(), std::string("garbage"), valid.substr(2),
-                                    "0" + valid.substr(1), MgEncode(small, 10)}) {
+                                    std::string("0").append(valid, 1), MgEncode(small, 10)}) {
         const ToolRun run = runTool("decode", text, home);
         EXPECT_EQ(run.exitCode, 1) << text;
         EXPECT_EQ(run.out, "") << text;
