@@ -1,30 +1,58 @@
 #!/bin/sh
-# Fuzzes the record decoder and the stamp-file reader with libFuzzer for a
-# bounded time each. A separate clang build of just the files they need, so
-# the normal build never depends on clang.
+# Fuzzes every parser with libFuzzer for a bounded time each: the record
+# decoder, the stamp-file reader, the BMP reader, the RIFF wave reader, the
+# resource pack directory and the round-script parser. A clang build of its
+# own (build-fuzz/ under the source root), so the normal build never depends
+# on clang. Seeds are the committed files (bench/fuzz/seeds/, resources/pack/).
 #
-#   bench/fuzz/run.sh [SECONDS_PER_TARGET]   (default 60)
+#   bench/fuzz/run.sh [SECONDS_PER_TARGET [TARGET...]]   (default 60, every target)
 #
-# Corpora and crash files go to build-fuzz/ under the source root.
+# Needs clang and libclang-rt-14-dev (libFuzzer): apt-get install clang libclang-rt-14-dev
+# Corpora, crash files and logs go to build-fuzz/.
 set -eu
 
 seconds=${1:-60}
+[ $# -gt 0 ] && shift
+targets=${*:-"fuzz_mg_decode fuzz_stamp fuzz_bmp fuzz_riff_wave fuzz_pack fuzz_round_script"}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$root/build-fuzz
 cxx=${CXX_FUZZ:-clang++}
-mkdir -p "$out"
+cc=${CC_FUZZ:-clang}
 
-flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root/src"
-codec="$root/src/records/mg_codec.cpp"
-stamp="$root/src/records/mg_stamp.cpp $root/src/platform/clock.cpp $root/src/platform/headless/profile_store_memory.cpp"
+need="clang and libclang-rt-14-dev (libFuzzer): apt-get install clang libclang-rt-14-dev"
+if ! command -v "$cxx" >/dev/null 2>&1; then
+    echo "bench/fuzz/run.sh: $cxx not found; this needs $need" >&2
+    exit 1
+fi
+if ! ls "$("$cxx" -print-runtime-dir 2>/dev/null)"/libclang_rt.fuzzer*.a >/dev/null 2>&1 &&
+   ! ls "$("$cxx" -print-resource-dir 2>/dev/null)"/lib/linux/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
+    echo "bench/fuzz/run.sh: $cxx has no libFuzzer runtime; this needs $need" >&2
+    exit 1
+fi
 
-$cxx $flags -o "$out/fuzz_mg_decode" "$root/bench/fuzz/fuzz_mg_decode.cpp" $codec
-$cxx $flags -o "$out/fuzz_stamp" "$root/bench/fuzz/fuzz_stamp.cpp" $codec $stamp
+cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" -DPQ_FUZZ=ON \
+    -DPQ_WITH_QT=OFF -DPQ_WITH_OPENAL=OFF -DPQ_BUILD_TESTS=OFF -DPQ_BUILD_BENCH=OFF >/dev/null
+# shellcheck disable=SC2086
+cmake --build "$out" -j 2 --target $targets
 
-for target in fuzz_mg_decode fuzz_stamp; do
+# The pack and picture targets write temporary files: give them a folder of their own.
+export TMPDIR="$out/tmp"
+mkdir -p "$TMPDIR"
+seeds=$root/bench/fuzz/seeds
+for target in $targets; do
+    case $target in
+    fuzz_bmp) extra="$seeds/bmp $root/resources/pack"; max_len=65536 ;;
+    fuzz_riff_wave) extra="$root/resources/pack"; max_len=65536 ;;
+    fuzz_pack) extra="$seeds/pack"; max_len=16384 ;;
+    fuzz_round_script) extra="$seeds/round"; max_len=4096 ;;
+    *) extra=""; max_len=4096 ;;
+    esac
     corpus=$out/corpus-$target
     mkdir -p "$corpus"
     echo "== $target for ${seconds}s"
-    (cd "$out" && "./$target" -max_total_time="$seconds" -max_len=4096 "$corpus")
+    # shellcheck disable=SC2086
+    (cd "$out" && "./bench/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" \
+        -print_final_stats=1 "$corpus" $extra)
 done
 echo "fuzzing finished without a failure"

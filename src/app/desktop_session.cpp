@@ -137,8 +137,11 @@ void CMgDesktopSession::saveRecord()
     const QPoint at = restoredFramePosition(window_);
     record_.setWindowPosition(at.x(), at.y());
     record_.setRunTotals(host_.totalClicks(), host_.totalPlayMs());
-    if (!record_.save())
-        std::fprintf(stderr, "porotta: can't save the player record; the last one is kept\n");
+    // FIXME: the frame shows this in a message box too.
+    recordSaveFailed_ = !record_.save();
+    if (recordSaveFailed_)
+        std::fprintf(stderr, "porotta: can't save the player record (%s); the last one is kept\n",
+                     record_.saveError().c_str());
 }
 
 bool CMgDesktopSession::writeSnapshot(const std::string& path) const

@@ -29,6 +29,9 @@ public:
     // ends there, where the record is saved once.
     void close() { window_.destroy(); }
 
+    // The record could not be saved at shutdown (the program then ends with 1).
+    bool recordSaveFailed() const { return recordSaveFailed_; }
+
     // Writes the last presented picture as a PNG; false when it can't.
     bool writeSnapshot(const std::string& path) const;
 
@@ -51,4 +54,5 @@ private:
     // Offers a tick every millisecond: the loop sleeps in between instead of
     // spinning, and the game's own clock decides how many steps are due.
     QTimer pump_;
+    bool recordSaveFailed_ = false;
 };

@@ -1,11 +1,8 @@
 // ポロッタ for the desktop: one window in which the game runs.
-//
-// Environment: PQ_DISPLAY_BITS (as --display-bits), PQ_TRACE (trace lines on
-// stderr), PQ_SNAPSHOT=path (the last presented picture is written there as
-// a PNG when the program ends; for end-to-end tests).
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -16,12 +13,73 @@
 #include "platform/openal/openal_audio.h"
 #include "platform/qt/image_loader_qt.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: porotta [--display-bits 8|15|16|24|32] [--help] [--version]\n"
+    "\n"
+    "Plays the game in a window: click into the picture (or press F5) to start, hold and\n"
+    "release the left button to drink; F6 pauses, F7 resets, Esc quits.\n"
+    "\n"
+    "  --display-bits N  draw as on a desktop of N bits per pixel (15: 16 bits with\n"
+    "                    5-5-5 masks; 8: through the palette)\n"
+    "  --help            print this and exit\n"
+    "  --version         print the version and exit\n"
+    "\n"
+    "Environment: PQ_DISPLAY_BITS (as --display-bits), PQ_TRACE (trace lines on stderr),\n"
+    "PQ_SNAPSHOT=FILE (the last picture is written there as a PNG when the program ends),\n"
+    "TMPDIR (where the assets are unpacked), XDG_CONFIG_HOME (where the record is kept).\n";
+
+bool hasArgument(int argc, char** argv, const char* wanted)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], wanted) == 0)
+            return true;
+    return false;
+}
+
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Without a display the toolkit aborts with a core dump; a named platform
+// (offscreen, a Wayland or X display) is left to the toolkit.
+bool displayAvailable(int argc, char** argv)
+{
+    return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") ||
+           hasArgument(argc, argv, "-platform");
+}
+
+int printVersion()
+{
+    GameDescription description;
+    if (const std::unique_ptr<CMgGame> game{klCreateGame()})
+        game->describe(description);
+    std::printf("%s %s\n", description.title.c_str(), description.version.c_str());
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (hasArgument(argc, argv, "--version"))
+        return printVersion();
     std::string error;
     if (!pq::parseDisplayBitsOption(argc, argv, error)) {
         std::fprintf(stderr, "porotta: %s\n", error.c_str());
         return 2;
+    }
+    if (!displayAvailable(argc, argv)) {
+        std::fprintf(stderr, "porotta: no display to open the window on (neither DISPLAY nor "
+                             "WAYLAND_DISPLAY is set)\n");
+        return 1;
     }
     QApplication app(argc, argv);
     pq::OpenAlAudioOutput openAl;
@@ -41,5 +99,5 @@ int main(int argc, char** argv)
     if (const char* snapshot = std::getenv("PQ_SNAPSHOT"); snapshot && *snapshot)
         if (!session.writeSnapshot(snapshot))
             std::fprintf(stderr, "porotta: can't write the snapshot %s\n", snapshot);
-    return code;
+    return session.recordSaveFailed() && code == 0 ? 1 : code;
 }

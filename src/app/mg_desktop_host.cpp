@@ -1,5 +1,7 @@
 #include "app/mg_desktop_host.h"
 
+#include <cstdio>
+
 CMgDesktopHost::CMgDesktopHost(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
     : game_(std::move(game)), packResourceId_(packResourceId)
 {
@@ -33,7 +35,9 @@ void CMgDesktopHost::startUp()
     if (initialised_ || closing_ || !game_)
         return;
     if (description_.usesPack && !pack_.open(packResourceId_)) {
-        failStartUp("リソースが壊れています。");
+        // The cause (often the temporary folder, not the installation) goes
+        // on a line of its own.
+        failStartUp("リソースが壊れています。", pack_.lastError());
         return;
     }
     const int started = game_->start();
@@ -49,9 +53,12 @@ void CMgDesktopHost::startUp()
     initialised_ = true;
 }
 
-void CMgDesktopHost::failStartUp(const char* text)
+void CMgDesktopHost::failStartUp(const std::string& text, const std::string& cause)
 {
-    mainWindow_->messageBox(text, description_.title, pq::BoxIcon::Error);
+    std::fprintf(stderr, "porotta: %s%s%s\n", text.c_str(), cause.empty() ? "" : " ",
+                 cause.c_str());
+    const std::string box = cause.empty() ? text : text + "\n" + cause;
+    mainWindow_->messageBox(box, description_.title, pq::BoxIcon::Error);
     mainWindow_->destroy();
 }
 

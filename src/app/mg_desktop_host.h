@@ -80,7 +80,9 @@ public:
 
 private:
     void startUp();
-    void failStartUp(const char* text);
+    // Shows the message (and a cause on a second line), says it on stderr
+    // and closes the main window.
+    void failStartUp(const std::string& text, const std::string& cause = {});
 
     std::unique_ptr<CMgGame> game_;
     GameDescription description_;

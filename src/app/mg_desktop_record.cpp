@@ -1,5 +1,6 @@
 #include "app/mg_desktop_record.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "records/mg_record_io.h"
@@ -12,6 +13,8 @@ CMgDesktopRecord::CMgDesktopRecord(const std::string& title, std::string product
 void CMgDesktopRecord::load(pq::WorkAreaSize workArea)
 {
     MgLoadRecord(store_, productCode_, workArea, info_);
+    if (!store_.lastError().empty())
+        std::fprintf(stderr, "porotta: %s\n", store_.lastError().c_str());
     loadedClicks_ = info_.totalClicks;
     loadedPlayMs_ = info_.totalPlayMs;
     loaded_ = true;

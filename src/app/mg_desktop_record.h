@@ -16,7 +16,8 @@ public:
     CMgDesktopRecord(const std::string& title, std::string productCode);
 
     // Reads the stored record, or the defaults (centred in workArea) when it
-    // is missing or damaged. Either way the record counts as loaded.
+    // is missing or damaged. Either way the record counts as loaded. A stamp
+    // file that could not be written is said on stderr (the game goes on).
     void load(pq::WorkAreaSize workArea);
     bool loaded() const { return loaded_; }
 
@@ -27,8 +28,10 @@ public:
     void setWindowPosition(int x, int y);
 
     // Writes the record as the profile value; false when it could not be
-    // stored (the previous value is then kept).
+    // stored (the previous value is then kept and saveError() says why).
     bool save();
+    // One line for the player: the file and the system's error.
+    const std::string& saveError() const { return store_.lastError(); }
 
 private:
     pq::DesktopProfileStore store_;

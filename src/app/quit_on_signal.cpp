@@ -11,6 +11,14 @@ namespace {
 // Self-pipe: the handler may only write a byte; the event loop reads it.
 int g_pipe[2] = {-1, -1};
 
+// Every signal whose default action ends the process and that a program may
+// catch. Left out: the faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
+// SIGSYS: the program can't go on after them), SIGPIPE (a closed output pipe
+// is a failed write) and SIGPROF (profilers use it).
+constexpr int kStopSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1,
+                                SIGUSR2, SIGALRM,   SIGVTALRM, SIGXCPU, SIGXFSZ,
+                                SIGPWR,  SIGSTKFLT, SIGIO};
+
 void onSignal(int)
 {
     const char byte = 1;
@@ -34,7 +42,7 @@ bool pqQuitEventLoopOnSignals()
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+    for (int sig : kStopSignals)
         if (::sigaction(sig, &action, nullptr) != 0)
             return false;
     return true;

@@ -115,15 +115,13 @@ uint32_t klDrawColorMatch(pq::Surface* surface, uint32_t colour);
 // Palette (8-bit displays)
 // ---------------------------------------------------------------------------
 
-inline constexpr size_t klPaletteNameMax = 127;  // characters; longer names are refused
-
 // The game's palette; none until the first load on an 8-bit display.
 extern std::unique_ptr<pq::LogicalPalette> klPalette;
 
 // Remembers the name; on an 8-bit display reads the BMP's colour table (from
 // "../" + name when the name itself can't be opened) and realises a palette
-// made from it. 1 done or not 8-bit; 0 unreadable, not an 8-bit BMP, or a
-// name longer than klPaletteNameMax.
+// made from it. 1 done or not 8-bit; 0 unreadable or not an 8-bit BMP.
+// Names of any length are kept whole.
 int klDrawLoadPalette(const char* fileName);
 // Loads the remembered palette again, if any.
 void klDrawReloadPalette();

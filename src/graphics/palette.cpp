@@ -1,6 +1,5 @@
 // The game's palette on 8-bit displays: entries 10..245 from the atlas's
 // colour table, the 20 static colours of the system kept.
-#include <cstring>
 #include <string>
 
 #include "graphics/bmp_file.h"
@@ -10,8 +9,7 @@ std::unique_ptr<pq::LogicalPalette> klPalette;
 
 int klDrawLoadPalette(const char* fileName)
 {
-    // A cut name would name another file; refuse it instead.
-    if (!fileName || std::strlen(fileName) > klPaletteNameMax) return 0;
+    if (!fileName) return 0;
     klDrawProcess.paletteName = fileName;
     if (klDisplayBits != 8) return 1;
     klTrace("GetPal\n");

@@ -1,5 +1,8 @@
 #include "shell/mg_pack.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/resources.h"
 #include "platform/temp_files.h"
 #include "shell/multibyte_compare.h"
@@ -8,6 +11,14 @@
 namespace {
 
 constexpr const char* kTempPrefix = "mgr";
+
+std::string folderError(const std::string& dir)
+{
+    if (dir.empty())
+        return "the temporary folder (TMPDIR) is too long: the game's file names hold at most " +
+               std::to_string(pq::kTempPathMax) + " characters";
+    return "temporary folder " + dir + ": " + std::strerror(errno);
+}
 
 }  // namespace
 
@@ -19,34 +30,44 @@ CMgPack::~CMgPack() { clear(); }
 bool CMgPack::open(uint32_t resourceId)
 {
     clear();
+    lastError_.clear();
     const auto pack = pq::findResource(pq::kPackResourceType, resourceId);
     if (!pack)
-        return false;
+        return fail("the program carries no resource pack " + std::to_string(resourceId));
 
     const std::string tempDir = pq::tempDirectory();
+    pq::removeDeadProcessFiles(tempDir, kTempPrefix);
+    std::string folderProblem;
     auto addEntry = [&](std::string_view name, uint32_t size) {
         std::string path = pq::createTempFile(tempDir, kTempPrefix);
-        if (path.empty())
+        if (path.empty()) {
+            folderProblem = folderError(tempDir);
             return false;
+        }
         entries_.push_back(Entry{std::string(name), std::move(path), size});
         return true;
     };
     size_t cursor = 0;
-    if (!pq::walkPackDirectory(*pack, addEntry, &cursor)) {
-        discardEntries();
-        return false;
-    }
+    if (!pq::walkPackDirectory(*pack, addEntry, &cursor))
+        return fail(folderProblem.empty() ? "the resource pack's directory is corrupt"
+                                          : folderProblem);
 
     for (const Entry& e : entries_) {
-        if (pack->size() - cursor < e.size ||
-            !pq::overwriteFile(e.path, pack->data() + cursor, e.size)) {
-            discardEntries();
-            return false;
-        }
+        if (pack->size() - cursor < e.size)
+            return fail("the resource pack ends inside its data");
+        if (!pq::overwriteFile(e.path, pack->data() + cursor, e.size))
+            return fail(folderError(tempDir));
         cursor += e.size;
     }
     loaded_ = true;
     return true;
+}
+
+bool CMgPack::fail(std::string why)
+{
+    discardEntries();
+    lastError_ = std::move(why);
+    return false;
 }
 
 const char* CMgPack::pathOf(const char* name) const

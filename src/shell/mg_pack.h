@@ -14,10 +14,15 @@ public:
     CMgPack(const CMgPack&) = delete;
     CMgPack& operator=(const CMgPack&) = delete;
 
-    // Removes the files of an earlier open, then unpacks the resource with the
-    // given id. True when every entry was written. On false nothing is loaded
-    // and no file of this attempt is left behind.
+    // Removes the files of an earlier open and the leftovers of this user's
+    // runs that died without cleaning up, then unpacks the resource with the
+    // given id. True when every entry was written. On false nothing is
+    // loaded, no file of this attempt is left behind and lastError() says why.
     bool open(uint32_t resourceId);
+
+    // Why the last open failed, in one line: the resource, or the temporary
+    // folder and the system's error. Empty after a successful open.
+    const std::string& lastError() const { return lastError_; }
 
     // Path of the first entry (in pack order) whose name matches, ASCII case
     // ignored; null before a completed open or when no entry matches. The text
@@ -35,7 +40,9 @@ private:
     };
 
     void discardEntries();
+    bool fail(std::string why);
 
     bool loaded_ = false;
+    std::string lastError_;
     std::list<Entry> entries_;  // in pack order
 };

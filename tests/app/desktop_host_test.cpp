@@ -261,7 +261,7 @@ struct StartFailure {
 TEST_F(DesktopHostTest, StartUpFailuresShowOneMessageAndCloseTheWindow)
 {
     const StartFailure table[] = {
-        {1, 0, "リソースが壊れています。", {}},
+        {1, 0, "リソースが壊れています。\nthe program carries no resource pack 65535", {}},
         {0, 1, "DirectX の初期化に失敗しました。", {"start"}},
         {0, 7, "リソース不足により初期化に失敗しました。", {"start"}},
     };

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -109,7 +110,7 @@ public:
         pollfd p{fds[0], POLLIN, 0};
         char buffer[16] = {};
         if (pid_ > 0 && ::poll(&p, 1, 10000) == 1 && ::read(fds[0], buffer, sizeof buffer - 1) > 0)
-            name_ = ":" + std::to_string(std::atoi(buffer));
+            name_ = std::string(":").append(std::to_string(std::atoi(buffer)));  // -Wrestrict at -O3
         ::close(fds[0]);
     }
     ~VirtualDisplay()
@@ -223,6 +224,55 @@ TEST_F(DesktopE2ETest, ClickStartsARoundOnScreenAndEscQuits)
 
 namespace {
 
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs porotta without any display and with its output in files.
+ProgramRun runWithoutDisplay(const std::vector<std::string>& args, const fs::path& folder)
+{
+    const fs::path out = folder / "out.txt";
+    const fs::path err = folder / "err.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> command{std::getenv("PQ_POROTTA")};
+    command.insert(command.end(), args.begin(), args.end());
+    const pid_t pid = spawn(command, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    ProgramRun run;
+    run.exitCode = pid > 0 ? waitExit(pid, 10000ms) : -1;
+    std::ostringstream o, e;
+    o << std::ifstream(out).rdbuf();
+    e << std::ifstream(err).rdbuf();
+    run.out = o.str();
+    run.err = e.str();
+    return run;
+}
+
+// Asking for help or the version never starts the game, and without a
+// display the program says so in one line instead of aborting.
+TEST(DesktopProgram, HelpVersionAndNoDisplayEndAtOnce)
+{
+    ScratchDir folder;
+    const ProgramRun help = runWithoutDisplay({"--help"}, folder.path());
+    EXPECT_EQ(0, help.exitCode);
+    EXPECT_EQ(0u, help.out.rfind("usage: porotta ", 0)) << help.out;
+    EXPECT_NE(std::string::npos, help.out.find("PQ_SNAPSHOT")) << help.out;
+    const ProgramRun version = runWithoutDisplay({"--version"}, folder.path());
+    EXPECT_EQ(0, version.exitCode);
+    EXPECT_EQ("ポロッタ 2.10\n", version.out);
+    const ProgramRun headless = runWithoutDisplay({}, folder.path());
+    EXPECT_EQ(1, headless.exitCode);
+    EXPECT_EQ("", headless.out);
+    EXPECT_EQ("porotta: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+              "set)\n",
+              headless.err);
+}
+
 size_t unpackedAssetFiles(const fs::path& folder)
 {
     size_t count = 0;
@@ -235,7 +285,7 @@ size_t unpackedAssetFiles(const fs::path& folder)
 // down the normal way: exit code 0 and no unpacked asset left in the temporary folder.
 TEST_F(DesktopE2ETest, StopSignalsShutDownCleanly)
 {
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1}) {
         SCOPED_TRACE(sig);
         const fs::path tmp = dir.path() / ("tmp" + std::to_string(sig));
         fs::create_directories(tmp);
@@ -252,6 +302,46 @@ TEST_F(DesktopE2ETest, StopSignalsShutDownCleanly)
         EXPECT_EQ(0, waitExit(game, 10000ms));
         EXPECT_EQ(0u, unpackedAssetFiles(tmp));
     }
+}
+
+std::vector<std::string> unpackedAssetNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("mgr", 0) == 0)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// What a hard kill leaves behind is removed by the next start.
+TEST_F(DesktopE2ETest, TheNextStartRemovesWhatAKilledRunLeft)
+{
+    const fs::path tmp = dir.path() / "tmp-kill";
+    fs::create_directories(tmp);
+    std::vector<std::string> environment = env();
+    environment.push_back("TMPDIR=" + tmp.string());
+    std::vector<std::string> left;
+    for (int run = 0; run < 2; ++run) {
+        const pid_t game = spawn({std::getenv("PQ_POROTTA")}, environment);
+        ASSERT_GT(game, 0);
+        // The killed run's files are there until the new run unpacks.
+        const auto onlyNewFiles = [&] {
+            const std::vector<std::string> names = unpackedAssetNames(tmp);
+            return names.size() == 8 && std::none_of(left.begin(), left.end(), [&](auto& name) {
+                       return std::find(names.begin(), names.end(), name) != names.end();
+                   });
+        };
+        for (int tries = 0; tries < 100 && !onlyNewFiles(); ++tries)
+            std::this_thread::sleep_for(100ms);
+        EXPECT_TRUE(onlyNewFiles()) << "run " << run;
+        ::kill(game, run == 0 ? SIGKILL : SIGTERM);
+        waitExit(game, 10000ms);
+        left = unpackedAssetNames(tmp);
+        if (run == 0) {
+            EXPECT_EQ(8u, left.size()) << "a hard kill cleans nothing up itself";
+        }
+    }
+    EXPECT_TRUE(left.empty());
 }
 
 }  // namespace

@@ -105,16 +105,26 @@ TEST_F(PaletteTest, FilesThatAreNotUsable8BitBmpsGiveZero)
     EXPECT_EQ(klPalette, nullptr);
 }
 
-TEST_F(PaletteTest, NamesLongerThan127CharactersAreRefused)
+// A long temporary folder gives long atlas paths: they are kept whole and
+// loaded like any other, at every depth.
+TEST_F(PaletteTest, LongNamesAreKeptWholeAndLoaded)
 {
-    const std::string file = writeBmp("all.bmp", rampBmp());
-    ASSERT_EQ(klDrawLoadPalette(file.c_str()), 1);
-    const std::string longName(128, 'p');
-    EXPECT_EQ(klDrawLoadPalette(longName.c_str()), 0);
-    EXPECT_EQ(klDrawLoadPalette(nullptr), 0);
+    const std::string folder = path(std::string(200, 'd'));
+    std::filesystem::create_directory(folder);
+    const std::string file = gfx::writeBmp(folder + "/all.bmp", rampBmp());
+    ASSERT_GT(file.size(), 200u);
+    EXPECT_EQ(klDrawLoadPalette(file.c_str()), 1);
     EXPECT_EQ(klDrawPaletteName(), file);
-    EXPECT_EQ(klDrawLoadPalette(std::string(127 - 1, 'q').append("r").c_str()), 0);  // accepted, not found
-    EXPECT_EQ(klDrawPaletteName().size(), 127u);
+    ASSERT_NE(klPalette, nullptr);
+    EXPECT_EQ(klPalette->entries[10].red, rampBmp().colours[10].red);
+
+    klDrawRelease();
+    useDepth(32);
+    initDisplay();
+    const std::string missing = folder + "/" + std::string(300, 'm') + ".bmp";
+    EXPECT_EQ(klDrawLoadPalette(missing.c_str()), 1);  // not 8-bit: only remembered
+    EXPECT_EQ(klDrawPaletteName(), missing);
+    EXPECT_EQ(klDrawLoadPalette(nullptr), 0);
 }
 
 TEST_F(PaletteTest, OtherDepthsOnlyRememberTheNameAndTheReloadBuildsIt)

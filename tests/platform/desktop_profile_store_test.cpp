@@ -2,12 +2,17 @@
 // damaged files are read, and that an interrupted save never leaves half a
 // record.
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QSettings>
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "platform/qt/profile_store_qt.h"
@@ -115,6 +120,122 @@ TEST_F(DesktopStore, UnreadableStampFileIsNotReplaced)
     EXPECT_FALSE(store.writeFileString("wconf.ini", kMgStampSection, kCode, "040302010D0C0B0A"));
     EXPECT_TRUE(std::filesystem::is_socket(stampPath()));
     close(fd);
+}
+
+// The configuration folder on a tiny file system of its own (root only; the
+// test falls back to a file size limit elsewhere). Unmounted when done.
+class TinyFileSystem {
+public:
+    explicit TinyFileSystem(const std::string& folder) : folder_(folder)
+    {
+        std::filesystem::create_directories(folder);
+        mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~TinyFileSystem()
+    {
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    // Writes a filler file until the file system refuses more.
+    void fill() const
+    {
+        std::ofstream filler(folder_ + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+// Writes beyond `bytes` fail with EFBIG while it lives: a write failure on
+// any file system, for any user.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_ = SIG_DFL;
+};
+
+// A full disk (or any failed write) keeps both old files whole, reports the
+// failure and leaves no temporary file behind.
+TEST_F(DesktopStore, FailedWritesKeepTheOldFilesWhole)
+{
+    MgInfo changed = sampleRecord();
+    changed.totalClicks = 99;
+    const std::string oldText = encodeRecord(sampleRecord());
+    const std::string newText = encodeRecord(changed);
+    for (const bool fullDisk : {true, false}) {
+        SCOPED_TRACE(fullDisk ? "full file system" : "file size limit");
+        std::filesystem::remove_all(home.makerFolder());
+        TinyFileSystem tiny(home.makerFolder());
+        if (fullDisk && !tiny.mounted())
+            continue;  // not root: the size limit below stands in
+        ASSERT_TRUE(store.writeProfileString(kMgProfileSection, kCode, oldText));
+        ASSERT_TRUE(store.writeFileString("wconf.ini", kMgStampSection, kCode, "0102030405060708"));
+        const std::string oldProfile = readTextFile(store.profilePath());
+        const std::string oldStamp = readTextFile(stampPath());
+        {
+            std::optional<FileSizeLimit> limit;
+            if (fullDisk)
+                tiny.fill();
+            else
+                limit.emplace(16);
+            EXPECT_FALSE(store.writeProfileString(kMgProfileSection, kCode, newText));
+            EXPECT_NE(store.lastError().find(store.profilePath()), std::string::npos)
+                << store.lastError();
+            EXPECT_FALSE(store.writeFileString("wconf.ini", kMgStampSection, kCode,
+                                               "1112131415161718"));
+            EXPECT_NE(store.lastError().find("can't write " + stampPath()), std::string::npos)
+                << store.lastError();
+        }
+        EXPECT_EQ(readTextFile(store.profilePath()), oldProfile);
+        EXPECT_EQ(readTextFile(stampPath()), oldStamp);
+        EXPECT_EQ(store.readProfileString(kMgProfileSection, kCode), oldText);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(home.makerFolder()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> expected =
+            fullDisk ? std::vector<std::string>{"filler", "wconf.ini", "ポロッタ.conf"}
+                     : std::vector<std::string>{"wconf.ini", "ポロッタ.conf"};
+        EXPECT_EQ(names, expected);
+    }
+}
+
+// Loading a record whose stamp the file already holds writes nothing, so
+// merely starting the game can't cost the file on a full disk.
+TEST_F(DesktopStore, LoadingRewritesNothingThatIsUnchanged)
+{
+    ASSERT_TRUE(MgSaveRecord(store, kCode, sampleRecord()));
+    ASSERT_TRUE(MgWriteStamp(store, kCode, sampleRecord()));
+    const auto stampTime = std::filesystem::last_write_time(stampPath());
+    const auto profileTime = std::filesystem::last_write_time(store.profilePath());
+    std::filesystem::last_write_time(stampPath(), stampTime - std::chrono::hours(1));
+    std::filesystem::last_write_time(store.profilePath(), profileTime - std::chrono::hours(1));
+    MgInfo record;
+    ASSERT_TRUE(MgLoadRecord(store, kCode, {800, 600}, record));
+    ASSERT_TRUE(MgSaveRecord(store, kCode, record));
+    EXPECT_EQ(std::filesystem::last_write_time(stampPath()), stampTime - std::chrono::hours(1));
+    EXPECT_EQ(std::filesystem::last_write_time(store.profilePath()),
+              profileTime - std::chrono::hours(1));
 }
 
 // A save killed at any moment leaves the old or the new record, never a mix.

@@ -165,7 +165,7 @@ TEST_F(RecordStore, InvalidStoredTextsFallBackToDefaults)
         valid.substr(0, 730),
         valid + "00",
         MgEncode(shortBytes, 363),  // valid text of a 363-byte record
-        "X" + valid.substr(1),
+        std::string("X").append(valid, 1),  // not "X" + temporary: -Wrestrict at -O3
         badCheck,
         lower,
         "garbage",

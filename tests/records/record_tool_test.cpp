@@ -1,6 +1,11 @@
 // porotta-tool record: encode/decode through pipes and show of the current
 // user's record (the user being a temporary configuration folder).
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -14,6 +19,7 @@ namespace {
 struct ToolRun {
     int exitCode;
     std::string out;
+    std::string err;
 };
 
 // Runs `porotta-tool record <args>` with `input` on standard input.
@@ -23,15 +29,16 @@ ToolRun runTool(const std::string& args, const std::string& input, const TempCon
     writeTextFile(inputPath, input);
     const std::string command = "XDG_CONFIG_HOME='" + home.folder() + "' '" +
                                 std::getenv("PQ_TOOL") + "' record " + args + " < '" +
-                                inputPath + "' 2>/dev/null";
+                                inputPath + "' 2>'" + home.folder() + "/stderr'";
     FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run{-1, {}};
+    ToolRun run{-1, {}, {}};
     char buffer[4096];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
         run.out.append(buffer, got);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = readTextFile(home.folder() + "/stderr");
     return run;
 }
 
@@ -62,7 +69,7 @@ TEST_F(RecordTool, DecodeRefusesTextsThatAreNotARecord)
     const std::string valid = encodeRecord(sampleRecord());
     uint8_t small[10] = {};
     for (const std::string& text : {std::string(), std::string("garbage"), valid.substr(2),
-                                    "0" + valid.substr(1), MgEncode(small, 10)}) {
+                                    std::string("0").append(valid, 1), MgEncode(small, 10)}) {
         const ToolRun run = runTool("decode", text, home);
         EXPECT_EQ(run.exitCode, 1) << text;
         EXPECT_EQ(run.out, "") << text;
@@ -94,6 +101,27 @@ TEST_F(RecordTool, ShowKeepsItsOutputUtf8WhenTheStampFileIsNot)
     EXPECT_EQ(run.exitCode, 0);
     const std::string expected = "\"stampFile\": \"04\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"";
     EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+}
+
+// A profile that can't be read is named for what it is, not just "missing".
+TEST_F(RecordTool, ShowSaysWhatKeepsTheProfileFromBeingRead)
+{
+    const std::string profile = home.makerFolder() + "/ポロッタ.conf";
+    EXPECT_NE(runTool("show", "", home).err.find(profile + " is missing"), std::string::npos);
+    std::filesystem::create_directories(profile);
+    ToolRun run = runTool("show", "", home);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(profile + " is a folder, not a file"), std::string::npos) << run.err;
+    std::filesystem::remove(profile);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(profile.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, profile.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    run = runTool("show", "", home);
+    EXPECT_NE(run.err.find(profile + " is not a regular file"), std::string::npos) << run.err;
+    close(fd);
 }
 
 TEST_F(RecordTool, ShowFailsWhenTheTextIsMissingOrDoesNotDecode)

@@ -2,7 +2,12 @@
 // clearing, and the corrupt packs it must refuse without leaving files.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/resources.h"
@@ -169,14 +174,69 @@ TEST_F(PackTest, FailedOpenAfterAGoodOneLeavesNothing)
     EXPECT_TRUE(temp_.files().empty());
 }
 
-TEST_F(PackTest, UnusableTemporaryFolderFailsTheOpen)
+// The cause of a failed open names the folder and the system's error, or
+// says the pack itself is at fault.
+TEST_F(PackTest, FailedOpensSayWhy)
 {
     install(pq::buildPack(threeFiles()));
-    ::setenv("TMPDIR", (temp_.path() / "gone").c_str(), 1);
+    const std::string gone = (temp_.path() / "gone").string();
+    const struct {
+        std::string tmpDir;
+        std::string cause;
+    } cases[] = {
+        {gone, "temporary folder " + gone + "/: No such file or directory"},
+        {std::string(300, 'x'), "the temporary folder (TMPDIR) is too long"},
+        // Short enough itself, too long with a file name added.
+        {(temp_.path() / std::string(244 - temp_.path().string().size(), 'y')).string(),
+         "File name too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        ::setenv("TMPDIR", c.tmpDir.c_str(), 1);
+        CMgPack pack;
+        EXPECT_FALSE(pack.open(kTestPackId));
+        EXPECT_NE(std::string::npos, pack.lastError().find(c.cause)) << pack.lastError();
+        EXPECT_EQ(nullptr, pack.pathOf("ready.wav"));
+    }
+    EXPECT_TRUE(temp_.files().empty());
+
+    ::setenv("TMPDIR", temp_.path().c_str(), 1);
+    std::vector<uint8_t> cut = pq::buildPack(threeFiles());
+    cut.pop_back();
+    install(cut);
     CMgPack pack;
     EXPECT_FALSE(pack.open(kTestPackId));
-    EXPECT_EQ(nullptr, pack.pathOf("ready.wav"));
-    EXPECT_TRUE(temp_.files().empty());
+    EXPECT_EQ("the resource pack ends inside its data", pack.lastError());
+}
+
+// A start removes what this user's dead runs left in the temporary folder:
+// regular files named mgr + process id + '-' + suffix whose process is gone.
+// Files of live processes, of other users, links and other names stay.
+TEST_F(PackTest, OpenRemovesTheLeftoversOfDeadRunsOnly)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = "mgr" + std::to_string(child) + "-";
+    const std::filesystem::path t = temp_.path();
+    for (const std::string& name : std::vector<std::string>{dead + "abc123", dead + "other1", "mgr1-live01", "mgrAB12CD",
+                                    dead + "toolong7", "xmgr" + std::to_string(child) + "-abc123"})
+        std::ofstream(t / name) << "left";
+    std::filesystem::create_symlink(t / "mgrAB12CD", t / (dead + "link01"));
+    std::filesystem::create_directory(t / (dead + "fold01"));
+    const bool foreign = ::chown((t / (dead + "other1")).c_str(), 65534, 65534) == 0;
+
+    install(pq::buildPack({}));
+    CMgPack pack;
+    ASSERT_TRUE(pack.open(kTestPackId));
+    std::vector<std::string> expected = {dead + "fold01", dead + "link01", dead + "toolong7",
+                                         "mgr1-live01", "mgrAB12CD",
+                                         "xmgr" + std::to_string(child) + "-abc123"};
+    if (foreign)
+        expected.push_back(dead + "other1");  // only root can give a file away
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, temp_.files());
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/resources.h"
@@ -69,6 +72,24 @@ TEST(PackToolTest, ExtractWritesEveryEntryAsAFile)
         EXPECT_EQ(std::vector<uint8_t>(begin, begin + e.size), readBytes(dir.path() / "assets" / e.name))
             << e.name;
     }
+}
+
+// A link planted in the folder is neither followed nor replaced: the
+// extraction is refused and leaves no file of its own behind.
+TEST(PackToolTest, ExtractRefusesNamesAlreadyTaken)
+{
+    ScratchDir dir;
+    const auto target = dir.path() / "assets";
+    std::filesystem::create_directory(target);
+    std::ofstream(dir.path() / "victim") << "keep me";
+    const std::string planted = directory().back().name;
+    std::filesystem::create_symlink(dir.path() / "victim", target / planted);
+
+    const ToolRun r = runTool("pack extract " + target.string());
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(std::vector<uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}), readBytes(dir.path() / "victim"));
+    EXPECT_TRUE(std::filesystem::is_symlink(target / planted));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(target), std::filesystem::directory_iterator()));
 }
 
 TEST(PackToolTest, MistakesExitNonzero)

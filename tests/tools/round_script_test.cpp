@@ -64,6 +64,40 @@ TEST(RoundScript, MalformedLinesNameTheirLine)
     }
 }
 
+// Every blank the word split knows also makes a line blank: a line of only a
+// vertical tab or a form feed once crashed the parser.
+TEST(RoundScript, EveryBlankCharacterSeparatesWordsAndBlanksLines)
+{
+    std::vector<RoundEvent> events;
+    std::string error;
+    ASSERT_TRUE(parse("\v\n\f\n \t\r\v\f\n0\vstart\n5\fmove\t1\r2\n\v# note\n", events, error))
+        << error;
+    ASSERT_EQ(2u, events.size());
+    EXPECT_EQ(4, events[0].line);
+    EXPECT_EQ(RoundEventKind::Move, events[1].kind);
+    EXPECT_EQ(2, events[1].y);
+}
+
+// An error quotes a short, printable excerpt of the offending word.
+TEST(RoundScript, ErrorsQuoteAShortEscapedExcerpt)
+{
+    const struct {
+        std::string script;
+        std::string error;
+    } cases[] = {
+        {std::string(1 << 20, '7') + " start\n",
+         "line 1: time '" + std::string(32, '7') + "'... (1048576 bytes) is not"},
+        {"0 \x1B[2Jx\\\n", "line 1: unknown event '\\x1B[2Jx\\x5C'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<RoundEvent> events;
+        std::string error;
+        EXPECT_FALSE(parse(c.script, events, error));
+        EXPECT_EQ(0u, error.rfind(c.error, 0)) << error;
+        EXPECT_LT(error.size(), 200u);
+    }
+}
+
 TEST(RoundOptions, ParsesEveryOption)
 {
     const char* argv[] = {"round", "--display-bits", "8", "--trace=t.csv", "--frame", "1:a.png",

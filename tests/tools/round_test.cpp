@@ -1,4 +1,11 @@
 // Whole rounds of the real game through `porotta-tool round`.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "round/round_session.h"
 #include "round_tool.h"
 
 namespace roundtest {
@@ -275,6 +282,60 @@ TEST_F(RoundTest, UnwritableOutputsAreFailuresWithoutFiles)
         EXPECT_FALSE(std::filesystem::exists(path("t.csv")));
         EXPECT_FALSE(std::filesystem::exists(path("t.csv.part")));
     }
+}
+
+// Outputs never follow another user's link, and what is not a regular file
+// (a FIFO, a link to /dev/null) is written into, not replaced.
+TEST_F(RoundTest, OutputsNeitherFollowForeignLinksNorReplaceSpecialFiles)
+{
+    std::ofstream(path("victim.txt")) << "keep me";
+    std::filesystem::create_symlink(path("victim.txt"), path("planted.csv"));
+    const bool foreignLink = ::lchown(path("planted.csv").c_str(), 65534, 65534) == 0;
+    std::filesystem::create_symlink("/dev/null", path("null.csv"));
+    ASSERT_EQ(0, ::mkfifo(path("pipe.csv").c_str(), 0600));
+    std::string piped;
+    std::thread reader([&] { piped = readFile(path("pipe.csv")); });
+
+    const ToolRun r = run("0 start\n", "--until-ms 50 --trace pipe.csv --sounds null.csv");
+    reader.join();
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(0u, piped.rfind(kRoundTraceHeader, 0)) << piped.substr(0, 80);
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.csv")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("null.csv")));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    if (foreignLink) {  // only root can give a link away
+        const ToolRun planted = run("0 start\n", "--until-ms 50 --trace planted.csv");
+        EXPECT_EQ(1, planted.exitCode);
+        EXPECT_NE(std::string::npos, planted.err.find("link of another user")) << planted.err;
+        EXPECT_EQ("keep me", readFile(path("victim.txt")));
+        EXPECT_TRUE(std::filesystem::is_symlink(path("planted.csv")));
+    }
+    // Nothing but what the test made is left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"err.txt", "null.csv", "out.txt", "pipe.csv",
+                                               "planted.csv", "script.txt", "victim.txt"}));
+}
+
+// A long temporary folder still gives a whole game (the atlas path once
+// passed a palette cap and the scene stayed black); one too long for the
+// game's names fails with a message that says so.
+TEST_F(RoundTest, LongTemporaryFoldersWorkOrFailClearly)
+{
+    const std::filesystem::path longTmp = path(std::string(150, 't'));
+    std::filesystem::create_directory(longTmp);
+    const std::string script = "0 start\n1616 down\n1800 up\n";
+    const ToolRun works = run(script, "", "TMPDIR=" + longTmp.string());
+    EXPECT_EQ(0, works.exitCode) << works.err;
+    EXPECT_EQ("fail timeout\n", works.out);
+
+    const ToolRun fails = run(script, "", "TMPDIR=" + std::string(300, 'x'));
+    EXPECT_EQ(1, fails.exitCode);
+    EXPECT_NE(std::string::npos, fails.err.find("the temporary folder (TMPDIR) is too long"))
+        << fails.err;
 }
 
 TEST_F(RoundTest, NoRoundPrintsNone)

@@ -47,11 +47,14 @@ protected:
     std::filesystem::path path(const std::string& name) const { return dir_ / name; }
 
     // Writes the script and runs the tool on it with the given options.
-    ToolRun run(const std::string& script, const std::string& options = "")
+    // `environment` ("NAME=VALUE ...") is set for the tool only.
+    ToolRun run(const std::string& script, const std::string& options = "",
+                const std::string& environment = "")
     {
         std::ofstream(path("script.txt"), std::ios::binary) << script;
-        const std::string command = "cd '" + dir_.string() + "' && '" + tool_ + "' round " +
-                                    options + " script.txt >out.txt 2>err.txt";
+        const std::string command = "cd '" + dir_.string() + "' && " + environment + " '" +
+                                    tool_ + "' round " + options +
+                                    " script.txt >out.txt 2>err.txt";
         ToolRun r;
         const int status = std::system(command.c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,8 +1,11 @@
 // porotta-tool pack: looks into the embedded resource pack.
 //   pack list          one line per entry: OFFSET SIZE NAME (decimal)
-//   pack extract DIR   writes every entry as a file DIR/NAME
+//   pack extract DIR   writes every entry as a new file DIR/NAME; refuses names
+//                      already taken (links included) and never follows a link
 //   pack raw           the resource's bytes, unchanged, to standard output
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,15 +16,16 @@
 #include <vector>
 
 #include "platform/resources.h"
+#include "platform/temp_files.h"
 #include "shell/pack_format.h"
 #include "subcommands.h"
 
 namespace {
 
-int usage()
+int usage(FILE* out)
 {
-    std::fprintf(stderr, "usage: porotta-tool pack list | extract DIR | raw\n");
-    return 2;
+    std::fprintf(out, "usage: porotta-tool pack list | extract DIR | raw\n");
+    return out == stdout ? 0 : 2;
 }
 
 std::optional<pq::ResourceBytes> embeddedPack()
@@ -47,13 +51,27 @@ bool isPlainFileName(std::string_view name)
            name.find('\0') == std::string_view::npos;
 }
 
-bool writeFile(const std::string& path, const uint8_t* data, size_t size)
+// Creates DIR/NAME as a new file (never through a link, owner-only) and
+// writes the data; on failure the error text says why.
+bool writeNewFile(int dirFd, const std::string& dir, const pq::PackEntryInfo& e,
+                  const uint8_t* data, std::string& error)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    const std::string path = dir + "/" + e.name;
+    const int fd = ::openat(dirFd, e.name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno == EEXIST ? path + " is already there; extract into a new or empty folder"
+                                : "cannot write " + path + ": " + std::strerror(errno);
         return false;
-    const bool written = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && written;
+    }
+    const bool written = pq::writeAll(fd, data, e.size);
+    const int writeErrno = errno;
+    if (::close(fd) != 0 || !written) {
+        error = "cannot write " + path + ": " + std::strerror(written ? errno : writeErrno);
+        ::unlinkat(dirFd, e.name.c_str(), 0);
+        return false;
+    }
+    return true;
 }
 
 int list(pq::ResourceBytes pack)
@@ -66,28 +84,41 @@ int list(pq::ResourceBytes pack)
     return 0;
 }
 
+// Either every entry is extracted or none of the files made here is left.
 int extract(pq::ResourceBytes pack, const std::string& dir)
 {
     const auto entries = directoryOf(pack);
     if (!entries)
         return 1;
-    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "porotta-tool pack: cannot make %s: %s\n", dir.c_str(), std::strerror(errno));
-        return 1;
-    }
-    for (const pq::PackEntryInfo& e : *entries) {
+    for (const pq::PackEntryInfo& e : *entries)
         if (!isPlainFileName(e.name)) {
             std::fprintf(stderr, "porotta-tool pack: entry name '%s' is not a plain file name\n",
                          e.name.c_str());
             return 1;
         }
-        const std::string path = dir + "/" + e.name;
-        if (!writeFile(path, pack.data() + e.offset, e.size)) {
-            std::fprintf(stderr, "porotta-tool pack: cannot write %s: %s\n", path.c_str(),
-                         std::strerror(errno));
+    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "porotta-tool pack: cannot make %s: %s\n", dir.c_str(), std::strerror(errno));
+        return 1;
+    }
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        std::fprintf(stderr, "porotta-tool pack: cannot open the folder %s: %s\n", dir.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    std::vector<std::string> made;
+    std::string error;
+    for (const pq::PackEntryInfo& e : *entries) {
+        if (!writeNewFile(dirFd, dir, e, pack.data() + e.offset, error)) {
+            for (const std::string& name : made)
+                ::unlinkat(dirFd, name.c_str(), 0);
+            ::close(dirFd);
+            std::fprintf(stderr, "porotta-tool pack: %s\n", error.c_str());
             return 1;
         }
+        made.push_back(e.name);
     }
+    ::close(dirFd);
     return 0;
 }
 
@@ -105,12 +136,14 @@ int raw(pq::ResourceBytes pack)
 int pqToolPack(int argc, char** argv)
 {
     if (argc < 2)
-        return usage();
+        return usage(stderr);
     const std::string_view command = argv[1];
+    if (argc == 2 && (command == "-h" || command == "--help"))
+        return usage(stdout);
     const bool known = (command == "list" && argc == 2) || (command == "raw" && argc == 2) ||
                        (command == "extract" && argc == 3);
     if (!known)
-        return usage();
+        return usage(stderr);
     const auto pack = embeddedPack();
     if (!pack)
         return 1;

@@ -1,5 +1,10 @@
 // porotta-tool record: look at the player record the game keeps, and turn raw
 // record bytes into the stored text form and back.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -67,6 +72,25 @@ int decode()
     return 0;
 }
 
+// What keeps the profile file from being read, in the player's words; empty
+// for a readable regular file. Checked before reading, which would wait
+// forever on a FIFO.
+std::string profileFileProblem(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? path + " is missing" : path + ": " + std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return path + " is a folder, not a file";
+    if (!S_ISREG(st.st_mode))
+        return path + " is not a regular file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return path + " can't be read: " + std::strerror(errno);
+    ::close(fd);
+    return {};
+}
+
 // The game names its own profile (title) and record value (product code).
 bool describeGame(GameDescription& description)
 {
@@ -92,9 +116,14 @@ int show()
     pq::ProfileStore& store = *opened->store;
     const std::string& productCode = game.productCode;
     const std::string where = opened->location + " [" + kMgProfileSection + "] " + productCode;
+    if (const std::string problem = profileFileProblem(opened->location); !problem.empty()) {
+        std::fprintf(stderr, "porotta-tool record show: no record is stored (%s)\n",
+                     problem.c_str());
+        return 1;
+    }
     const std::optional<std::string> text = store.readProfileString(kMgProfileSection, productCode);
     if (!text) {
-        std::fprintf(stderr, "porotta-tool record show: no record is stored (%s is missing)\n",
+        std::fprintf(stderr, "porotta-tool record show: no record is stored (%s has no text value)\n",
                      where.c_str());
         return 1;
     }

@@ -55,18 +55,25 @@ int pqToolRound(int argc, char** argv)
     if (!readScript(options.scriptPath, events, error))
         return fail(kExitBadInput, error);
 
+    // Every output is prepared before the run, so one that can't be written
+    // fails at once; none is put in place unless the whole run succeeds.
+    RoundOutputFiles files;
+    for (const std::string* path : {&options.tracePath, &options.soundsPath})
+        if (!path->empty() && !files.open(*path, error))
+            return fail(kExitFailed, error);
+    for (const FrameRequest& f : options.frames)
+        if (!files.open(f.path, error))
+            return fail(kExitFailed, error);
+
     RoundOutputs out;
+    out.writeFrame = [&files](const std::string& path, const std::string& png, std::string& e) {
+        return files.write(path, png, e);
+    };
     if (!runRoundSession(options, events, out, error))
         return fail(kExitFailed, error);
-
-    std::vector<std::pair<std::string, std::string>> files;
-    if (!options.tracePath.empty())
-        files.emplace_back(options.tracePath, out.trace);
-    if (!options.soundsPath.empty())
-        files.emplace_back(options.soundsPath, out.sounds);
-    for (const RoundOutputs::Frame& f : out.frames)
-        files.emplace_back(f.path, f.png);
-    if (!writeFilesWhole(files, error))
+    if ((!options.tracePath.empty() && !files.write(options.tracePath, out.trace, error)) ||
+        (!options.soundsPath.empty() && !files.write(options.soundsPath, out.sounds, error)) ||
+        !files.commitAll(error))
         return fail(kExitFailed, error);
 
     for (const std::string& line : out.rounds)

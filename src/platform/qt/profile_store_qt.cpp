@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <vector>
+
+#include "platform/staged_file.h"
 
 namespace pq {
 
@@ -105,7 +107,10 @@ std::string iniWithValue(std::string_view text, std::string_view section, std::s
             sectionEnd = i + 1;
         }
     }
-    const std::string header = "[" + std::string(section) + "]";
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, a false
+    // alarm) on "literal" + std::string temporaries.
+    std::string header = "[";
+    header.append(section).append("]");
     if (entryLine)
         lines[*entryLine] = entry;
     else if (sectionEnd)
@@ -136,19 +141,55 @@ std::optional<std::string> readWholeFile(const std::string& path)
     return bytes.toStdString();
 }
 
-bool replaceWholeFile(const std::string& path, const std::string& bytes)
+// Empty when the file was replaced whole, else why it was not (the old file
+// is then untouched).
+std::string replaceWholeFile(const std::string& path, const std::string& bytes)
 {
-    const QString name = QString::fromStdString(path);
-    if (!QDir().mkpath(QFileInfo(name).absolutePath()))
-        return false;
-    QSaveFile file(name);  // no direct-write fallback: atomic or nothing
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
-        return false;
+    const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
+    if (!QDir().mkpath(folder))
+        return "can't make the folder " + folder.toStdString();
+    return pq::replaceFileWhole(path, bytes);
+}
+
+// A file that is there but cannot be read may hold other programs' entries:
+// replacing it would lose them.
+std::string refusalToReplace(const std::string& path)
+{
+    return "can't read " + path + ", so it is left as it is";
+}
+
+// The profile file's text with one value set, in QSettings' own INI form.
+// QSettings writes it into a private scratch folder; the text is only used
+// when reading it back gives every old entry and the new value, so a write
+// that failed half-way (QSettings reports no failed buffered write) can't
+// reach the real file.
+std::optional<std::string> profileTextWith(const QString& profile, const QString& key,
+                                           const QString& value, const QString& scratchFolder)
+{
+    QTemporaryDir scratch(scratchFolder + "/.profile-XXXXXX");
+    if (!scratch.isValid())
+        return std::nullopt;
+    const QString scratchFile = scratch.filePath("profile.conf");
+    QSettings old(profile, QSettings::IniFormat);
+    QVariantMap expected;
+    for (const QString& k : old.allKeys())
+        expected.insert(k, old.value(k));
+    expected.insert(key, value);
+    {
+        QSettings draft(scratchFile, QSettings::IniFormat);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            draft.setValue(it.key(), it.value());
+        draft.sync();
+        if (draft.status() != QSettings::NoError)
+            return std::nullopt;
     }
-    return file.commit();
+    QSettings check(scratchFile, QSettings::IniFormat);
+    if (check.allKeys().size() != expected.size())
+        return std::nullopt;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        if (check.value(it.key()) != it.value())
+            return std::nullopt;
+    return readWholeFile(scratchFile.toStdString());
 }
 
 }  // namespace
@@ -180,17 +221,22 @@ std::optional<std::string> DesktopProfileStore::readProfileString(std::string_vi
 bool DesktopProfileStore::writeProfileString(std::string_view section, std::string_view name,
                                              std::string_view value)
 {
-    QSettings settings(QString::fromStdString(profilePath_), QSettings::IniFormat);
-    // QSettings saves through QSaveFile (temporary file, sync, rename); this
-    // forbids its fallback of writing over the file in place.
-    settings.setAtomicSyncRequired(true);
-    settings.beginGroup(toQt(section));
-    settings.setValue(toQt(name), toQt(value));
-    settings.endGroup();
-    settings.sync();
-    // A FormatError only says the old file could not be parsed; it was still
-    // replaced with what could be read plus the new value.
-    return settings.status() != QSettings::AccessError;
+    lastError_.clear();
+    if (readProfileString(section, name) == value)
+        return true;  // nothing changes: the file is not touched
+    if (!readWholeFile(profilePath_) && QFileInfo::exists(QString::fromStdString(profilePath_)))
+        return finish(refusalToReplace(profilePath_));
+    const QString folder = QString::fromStdString(folder_);
+    if (!QDir().mkpath(folder))
+        return finish("can't make the folder " + folder_);
+    const std::optional<std::string> text =
+        profileTextWith(QString::fromStdString(profilePath_), toQt(section) + '/' + toQt(name),
+                        toQt(value), folder);
+    if (!text)
+        return finish("can't write " + profilePath_ +
+                      ": the new text could not be written and read back beside it (is the disk "
+                      "full?)");
+    return finish(replaceWholeFile(profilePath_, *text));
 }
 
 std::optional<std::string> DesktopProfileStore::readFileString(std::string_view file,
@@ -206,13 +252,21 @@ std::optional<std::string> DesktopProfileStore::readFileString(std::string_view 
 bool DesktopProfileStore::writeFileString(std::string_view file, std::string_view section,
                                           std::string_view name, std::string_view value)
 {
+    lastError_.clear();
     const std::string path = filePath(file);
     const std::optional<std::string> old = readWholeFile(path);
-    // A file that is there but cannot be read may hold other programs'
-    // entries: replacing it would lose them.
     if (!old && QFileInfo::exists(QString::fromStdString(path)))
-        return false;
-    return replaceWholeFile(path, iniWithValue(old.value_or(std::string()), section, name, value));
+        return finish(refusalToReplace(path));
+    if (old && iniFindValue(*old, section, name) == value)
+        return true;  // nothing changes: the file is not touched
+    return finish(
+        replaceWholeFile(path, iniWithValue(old.value_or(std::string()), section, name, value)));
+}
+
+bool DesktopProfileStore::finish(std::string error)
+{
+    lastError_ = std::move(error);
+    return lastError_.empty();
 }
 
 }  // namespace pq

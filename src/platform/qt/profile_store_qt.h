@@ -9,8 +9,11 @@
 // beside the profile, so they survive the loss of the profile.
 // <config> is the user's configuration folder ($XDG_CONFIG_HOME or ~/.config).
 //
-// Both kinds of write go through a temporary file in the same folder that is
-// synced and renamed over the old file: a crash leaves the old or the new file.
+// Both kinds of write go through a temporary file created exclusively in the
+// same folder; every write, the sync and the close are checked and only a
+// file written whole is renamed over the old one (then the folder is synced):
+// a crash or a full disk leaves the old or the new file, never a cut one.
+// A write that would not change the stored value does not touch the file.
 #pragma once
 #include <string>
 
@@ -34,9 +37,17 @@ public:
     bool writeFileString(std::string_view file, std::string_view section, std::string_view name,
                          std::string_view value) override;
 
+    // Why the last write failed ("can't write PATH: No space left on device"),
+    // for the player; empty after a write that succeeded.
+    const std::string& lastError() const { return lastError_; }
+
 private:
+    // Keeps `error` as lastError(); true when it is empty.
+    bool finish(std::string error);
+
     std::string folder_;
     std::string profilePath_;
+    std::string lastError_;
 };
 
 }  // namespace pq

@@ -1,6 +1,6 @@
 #include "round/round_script.h"
 
-#include <sstream>
+#include <cstdio>
 
 namespace {
 
@@ -38,29 +38,62 @@ bool parseCoordinate(const std::string& text, int& value)
     return true;
 }
 
-bool isBlankOrComment(const std::string& line)
+// The one definition of the blanks between words, used both to find blank
+// lines and to split words: space, tab, CR, vertical tab and form feed.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::vector<std::string> wordsOf(const std::string& line)
 {
-    const size_t first = line.find_first_not_of(" \t\r");
-    return first == std::string::npos || line[first] == '#';
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+        const size_t start = i;
+        while (i < line.size() && !isBlank(line[i]))
+            ++i;
+        if (i > start)
+            words.push_back(line.substr(start, i - start));
+    }
+    return words;
 }
 
-// Parses one line into `e`; returns an error text, empty when fine.
-std::string parseLine(const std::string& line, RoundEvent& e)
+// A word of the script as an error quotes it: at most a short excerpt, with
+// anything unprintable escaped, so a huge or binary token can't flood the
+// terminal.
+std::string quoted(const std::string& word)
 {
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;)
-        w.push_back(word);
+    constexpr size_t kExcerpt = 32;
+    std::string out = "'";
+    for (size_t i = 0; i < word.size() && i < kExcerpt; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    out += word.size() > kExcerpt ? "'... (" + std::to_string(word.size()) + " bytes)" : "'";
+    return out;
+}
+
+// Parses one line that holds at least one word into `e`; returns an error
+// text, empty when fine.
+std::string parseLine(const std::vector<std::string>& w, RoundEvent& e)
+{
     if (!parseRoundNumber(w[0], kRoundMaxMs, e.ms))
-        return "time '" + w[0] + "' is not a whole number of milliseconds up to " +
+        return "time " + quoted(w[0]) + " is not a whole number of milliseconds up to " +
                std::to_string(kRoundMaxMs);
     if (w.size() < 2)
         return "missing event after the time";
     if (!eventKind(w[1], e.kind))
-        return "unknown event '" + w[1] + "' (down, up, rdown, rup, move, start, pause, reset)";
+        return "unknown event " + quoted(w[1]) +
+               " (down, up, rdown, rup, move, start, pause, reset)";
     if (e.kind != RoundEventKind::Move) {
         if (w.size() > 2)
-            return "'" + w[1] + "' takes no coordinates (button events use the last move)";
+            return quoted(w[1]) + " takes no coordinates (button events use the last move)";
         return {};
     }
     if (w.size() < 4)
@@ -95,11 +128,12 @@ bool parseRoundScript(std::istream& in, std::vector<RoundEvent>& events, std::st
     std::string line;
     uint32_t lastMs = 0;
     for (int number = 1; std::getline(in, line); ++number) {
-        if (isBlankOrComment(line))
+        const std::vector<std::string> words = wordsOf(line);
+        if (words.empty() || words[0][0] == '#')
             continue;
         RoundEvent e;
         e.line = number;
-        std::string problem = parseLine(line, e);
+        std::string problem = parseLine(words, e);
         if (problem.empty() && e.ms < lastMs)
             problem = "time " + std::to_string(e.ms) + " goes back before " + std::to_string(lastMs);
         if (!problem.empty()) {

@@ -1,6 +1,10 @@
-// The round runner's input: one event a line, "MS EVENT [X Y]", MS being the
-// virtual milliseconds since the game module's start. Blank lines and lines
-// starting with # are ignored.
+// The round runner's input: one event a line, MS being the virtual
+// milliseconds since the game module's start (0 to 3600000, never going
+// back), then one of
+//   MS move X Y   (X, Y: -32768 to 32767, game-area coordinates)
+//   MS down | up | rdown | rup | start | pause | reset
+// Words are separated by spaces, tabs, CR, vertical tabs or form feeds.
+// Blank lines and lines whose first word starts with # are ignored.
 #pragma once
 #include <cstdint>
 #include <istream>

@@ -42,7 +42,7 @@ public:
 private:
     bool startGame(std::string& error);
     void deliver(const RoundEvent& e);
-    void captureFrames();
+    bool captureFrames(std::string& error);
     bool finished(uint32_t ms, uint32_t lastEventMs);
     std::string closeReason() const;
 
@@ -102,7 +102,7 @@ std::string formatTraceRow(uint32_t step, uint32_t ms)
 bool RoundSession::startGame(std::string& error)
 {
     if (!pack_.open(pq::kPackResourceId)) {
-        error = "the embedded resource pack can't be unpacked";
+        error = "the embedded resource pack can't be unpacked: " + pack_.lastError();
         return false;
     }
     window_.pointer = pointer_;
@@ -165,13 +165,13 @@ void RoundSession::deliver(const RoundEvent& e)
 }
 
 // The picture of a step is the first one presented after it.
-void RoundSession::captureFrames()
+bool RoundSession::captureFrames(std::string& error)
 {
     if (window_.presents == presentsSeen_)
-        return;
+        return true;
     presentsSeen_ = window_.presents;
     if (capturedStep_ == steps_)
-        return;
+        return true;
     capturedStep_ = steps_;
     std::string png;
     for (const FrameRequest& f : options_.frames) {
@@ -179,8 +179,12 @@ void RoundSession::captureFrames()
             continue;
         if (png.empty())
             png = encodePng(window_.picture, window_.pictureWidth, window_.pictureHeight);
-        out_.frames.push_back({f.path, png});
+        if (!out_.writeFrame)
+            out_.frames.push_back({f.path, png});
+        else if (!out_.writeFrame(f.path, png, error))
+            return false;
     }
+    return true;
 }
 
 // Without --until-ms a run lasts until the last event has been delivered and
@@ -211,10 +215,12 @@ bool RoundSession::run(const std::vector<RoundEvent>& events, std::string& error
         clock_.set(ms);
         for (; next < events.size() && events[next].ms == ms; ++next) {
             deliver(events[next]);
-            captureFrames();
+            if (!captureFrames(error))
+                return false;
         }
         host_.tick();
-        captureFrames();
+        if (!captureFrames(error))
+            return false;
         if (window_.destroyed) {
             error = "the game closed: " + closeReason();
             return false;
@@ -245,7 +251,9 @@ bool RoundSession::run(const std::vector<RoundEvent>& events, std::string& error
 bool runRoundSession(const RoundOptions& options, const std::vector<RoundEvent>& events,
                      RoundOutputs& out, std::string& error)
 {
+    auto writeFrame = std::move(out.writeFrame);
     out = RoundOutputs{};
+    out.writeFrame = std::move(writeFrame);
     out.trace = kRoundTraceHeader;
     auto session = std::make_unique<RoundSession>(options, out);
     return session->run(events, error);

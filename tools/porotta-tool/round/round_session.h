@@ -1,8 +1,9 @@
 // One run of the real game module on a virtual clock: the script's events go
 // through the host as the frame delivers them, then the game ticks, once per
-// virtual millisecond. Everything the run produces is kept in memory, so a
-// run that fails leaves no file behind.
+// virtual millisecond. The trace and the sound log are kept in memory;
+// pictures go to `writeFrame` as they are made when it is set.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@ struct RoundOutputs {
         std::string path;
         std::string png;
     };
-    std::vector<Frame> frames;
+    std::vector<Frame> frames;  // only without writeFrame
+    // Takes each requested picture as it is made (one encoding per step,
+    // however many requests name it); false with `error` ends the run.
+    std::function<bool(const std::string& path, const std::string& png, std::string& error)>
+        writeFrame;
     uint32_t steps = 0;               // logic steps the game ran
     uint32_t endMs = 0;               // millisecond of the last tick
 };

@@ -1,0 +1,57 @@
+// Writing a file whole or not at all.
+//
+// The new contents go to a temporary file created exclusively (owner-only,
+// never through a link) in the target's own folder; every write, the sync
+// and the close are checked, and only a file written whole is renamed over
+// the target, after which the folder is synced too. On any failure the
+// temporary file is removed and the target keeps its old contents.
+//
+// Failures are reported as texts that name the file and the system's error,
+// ready to be shown to the player or printed.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pq {
+
+class StagedFile {
+public:
+    StagedFile() = default;
+    // Discards a temporary file that was never committed.
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+
+    // Creates the temporary file beside `target`. False with `error` set.
+    bool create(const std::string& target, std::string& error);
+    // Appends bytes. False with `error` set; the file is then discarded.
+    bool write(std::string_view bytes, std::string& error);
+    // Syncs and closes the temporary file, then renames it over the target
+    // and syncs the folder. False with `error` set; unless the rename was
+    // done, the target is untouched.
+    bool commit(std::string& error);
+    // Removes the temporary file; the target is untouched.
+    void discard();
+
+    const std::string& target() const { return target_; }
+
+private:
+    // Sets `error` from errno, discards the temporary file; false.
+    bool fail(std::string& error);
+
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+};
+
+// Replaces the file at `path` with `bytes` through a StagedFile. Empty on
+// success, else the error text.
+std::string replaceFileWhole(const std::string& path, std::string_view bytes);
+
+// "can't write PATH: REASON" for the current errno.
+std::string writeErrorText(const std::string& path);
+
+}  // namespace pq
