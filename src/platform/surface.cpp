@@ -360,10 +360,15 @@ struct Widening16 {
 // Surface
 // ---------------------------------------------------------------------------
 
+// Versions count up across every surface of the process (one thread draws).
+static uint64_t g_lastSurfaceVersion = 0;
+
 Surface::Surface(int width, int height, const PixelFormat& format, size_t pitch)
-    : width_(width), height_(height), format_(format), pitch_(pitch)
+    : width_(width), height_(height), format_(format), pitch_(pitch), version_(++g_lastSurfaceVersion)
 {
 }
+
+void Surface::touch() { version_ = ++g_lastSurfaceVersion; }
 
 std::unique_ptr<Surface> Surface::create(int width, int height, const PixelFormat& format)
 {
@@ -404,6 +409,7 @@ void Surface::setPixel(int x, int y, uint32_t value)
 
 void Surface::setColorKey(uint32_t low, uint32_t high)
 {
+    touch();
     hasKey_ = true;
     keyLow_ = low;
     keyHigh_ = high;

@@ -1,5 +1,6 @@
 // The fixed-step frame clock: tick() runs as many 16 ms logic steps as the
-// step timer asks for, then draws and presents once.
+// step timer asks for, then draws (unless nothing the picture is made of
+// changed, see frame_memo.cpp) and presents once.
 #include "graphics/graphics.h"
 #include "platform/clock.h"
 #include "runtime/runtime_local.h"
@@ -77,7 +78,7 @@ int CMgGameModule::tick(int active)
         klNextStep += klStepLength;
     }
     klLogicStep();
-    klSpriteDrawAll();
+    klDrawSpritesIfChanged();
     klDrawFlip();
     return 1;
 }
