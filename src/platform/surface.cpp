@@ -8,6 +8,18 @@
 
 namespace pq {
 
+// Runs of at least kMinPixels pixels outside the key, row by row: row y's
+// runs are begins/ends [rowFirst[y], rowFirst[y + 1]). Shorter runs are left
+// to the keyed copy: cutting a row into short pieces costs it more in ragged
+// piece ends than a plain copy of the run saves.
+struct KeyFreeSpans {
+    static constexpr int kMinPixels = 64;
+    uint64_t version = 0;  // of the surface they were made from
+    std::vector<uint32_t> rowFirst;
+    std::vector<uint32_t> begins;
+    std::vector<uint32_t> ends;
+};
+
 // ---------------------------------------------------------------------------
 // Formats
 // ---------------------------------------------------------------------------
@@ -111,7 +123,7 @@ template <> struct VectorOf<uint32_t> { typedef uint32_t type __attribute__((vec
 // the source pixel lies in the key range and takes the source pixel elsewhere.
 // The key is first fitted to the lane width so narrow lanes compare exactly.
 template <typename Lane>
-void keyedRowVector(uint8_t* dst, const uint8_t* src, size_t count, KeyRange key)
+[[gnu::always_inline]] inline void keyedRowVector(uint8_t* dst, const uint8_t* src, size_t count, KeyRange key)
 {
     using Vec = typename VectorOf<Lane>::type;
     constexpr size_t kLanes = 16 / sizeof(Lane);
@@ -184,7 +196,7 @@ bool allLanesSet(Bytes16 v, uint64_t want)
     return halves[0] == want && halves[1] == want;
 }
 
-void keyedRow24(uint8_t* dst, const uint8_t* src, int width, KeyRange key, const KeyBlock24* block)
+[[gnu::always_inline]] inline void keyedRow24(uint8_t* dst, const uint8_t* src, int width, KeyRange key, const KeyBlock24* block)
 {
     int x = 0;
     if (block) {
@@ -207,22 +219,83 @@ void keyedRow24(uint8_t* dst, const uint8_t* src, int width, KeyRange key, const
     }
 }
 
+// One keyed run of `count` pixels of any size; inlined into each row loop,
+// which keeps the per-row set-up of the keyed copies out of the loops.
+template <int Bytes>
+[[gnu::always_inline]] inline void keyedRun(uint8_t* dst, const uint8_t* src, int count, KeyRange key, const KeyBlock24* block)
+{
+    if (count <= 0) return;
+    if constexpr (Bytes == 3)
+        keyedRow24(dst, src, count, key, block);
+    else
+        keyedRowVector<typename LaneOf<Bytes>::type>(dst, src, static_cast<size_t>(count), key);
+}
+
+// One row of a keyed copy of source columns [left, left + width): the
+// row's key-free runs are copied as they are, the pixels between them keyed.
+template <int Bytes>
+void keyedRowBySpans(uint8_t* dst, const uint8_t* srcRow, int left, int width, KeyRange key,
+                     const KeyBlock24* block, const KeyFreeSpans& spans, int row)
+{
+    const uint32_t right = static_cast<uint32_t>(left + width);
+    uint32_t at = static_cast<uint32_t>(left);
+    auto out = [&](uint32_t x) { return dst + static_cast<size_t>(x - left) * Bytes; };
+    auto in = [&](uint32_t x) { return srcRow + static_cast<size_t>(x) * Bytes; };
+    for (uint32_t i = spans.rowFirst[row]; i < spans.rowFirst[row + 1] && at < right; ++i) {
+        const uint32_t begin = spans.begins[i] > at ? spans.begins[i] : at;
+        const uint32_t end = spans.ends[i] < right ? spans.ends[i] : right;
+        if (begin >= end) continue;
+        keyedRun<Bytes>(out(at), in(at), static_cast<int>(begin - at), key, block);
+        std::memcpy(out(begin), in(begin), static_cast<size_t>(end - begin) * Bytes);
+        at = end;
+    }
+    if (at < right) keyedRun<Bytes>(out(at), in(at), static_cast<int>(right - at), key, block);
+}
+
+// `spans` (may be null) are the source surface's; srcLeft and srcTop place
+// src within it.
 template <int Bytes>
 void copyRows(uint8_t* dst, size_t dstPitch, const uint8_t* src, size_t srcPitch, int width,
-              int height, KeyRange key)
+              int height, KeyRange key, const KeyFreeSpans* spans, int srcLeft, int srcTop)
 {
     const size_t rowBytes = static_cast<size_t>(width) * Bytes;
     if (!key.any) {
         for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) std::memcpy(dst, src, rowBytes);
         return;
     }
-    if constexpr (Bytes == 3) {
-        const KeyBlock24 pattern(key.low);
-        const KeyBlock24* block = KeyBlock24::usable(key) ? &pattern : nullptr;
-        for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) keyedRow24(dst, src, width, key, block);
-    } else {
-        for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch)
-            keyedRowVector<typename LaneOf<Bytes>::type>(dst, src, static_cast<size_t>(width), key);
+    const KeyBlock24 pattern(key.low);
+    const KeyBlock24* block = Bytes == 3 && KeyBlock24::usable(key) ? &pattern : nullptr;
+    const uint8_t* srcRowStart = src - static_cast<size_t>(srcLeft) * Bytes;
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch, srcRowStart += srcPitch) {
+        const int row = srcTop + y;
+        if (spans && spans->rowFirst[row + 1] > spans->rowFirst[row])
+            keyedRowBySpans<Bytes>(dst, srcRowStart, srcLeft, width, key, block, *spans, row);
+        else
+            keyedRun<Bytes>(dst, src, width, key, block);
+    }
+}
+
+template <int Bytes>
+void findKeyFreeSpans(const Surface& s, KeyRange key, KeyFreeSpans& spans)
+{
+    spans.rowFirst.assign(1, 0);
+    spans.begins.clear();
+    spans.ends.clear();
+    for (int y = 0; y < s.height(); ++y) {
+        const uint8_t* in = s.row(y);
+        int run = 0;
+        for (int x = 0; x <= s.width(); ++x) {
+            if (x < s.width() && (load<Bytes>(in + static_cast<size_t>(x) * Bytes) - key.low) > key.span) {
+                ++run;
+                continue;
+            }
+            if (run >= KeyFreeSpans::kMinPixels) {
+                spans.begins.push_back(static_cast<uint32_t>(x - run));
+                spans.ends.push_back(static_cast<uint32_t>(x));
+            }
+            run = 0;
+        }
+        spans.rowFirst.push_back(static_cast<uint32_t>(spans.begins.size()));
     }
 }
 
@@ -301,10 +374,14 @@ void bySize(int bytes, Args&&... args)
 }
 
 template <int B> struct CopyOp {
-    static void run(uint8_t* d, size_t dp, const uint8_t* s, size_t sp, int w, int h, KeyRange k)
+    static void run(uint8_t* d, size_t dp, const uint8_t* s, size_t sp, int w, int h, KeyRange k,
+                    const KeyFreeSpans* spans, int left, int top)
     {
-        copyRows<B>(d, dp, s, sp, w, h, k);
+        copyRows<B>(d, dp, s, sp, w, h, k, spans, left, top);
     }
+};
+template <int B> struct SpansOp {
+    static void run(const Surface& s, KeyRange k, KeyFreeSpans& spans) { findKeyFreeSpans<B>(s, k, spans); }
 };
 template <int B> struct ScaleOp {
     static void run(Surface& dst, const Rect& d, const Surface& src, const Rect& s, KeyRange k)
@@ -425,6 +502,18 @@ uint32_t Surface::colourToPixel(uint32_t colour, const SystemPalette& palette) c
            Channel(format_.blueMask).narrow(blue);
 }
 
+const KeyFreeSpans* Surface::keyFreeSpans() const
+{
+    const KeyRange key = keyOf(*this);
+    if (!key.any) return nullptr;
+    if (!spans_) spans_ = std::make_shared<KeyFreeSpans>();
+    if (spans_->version != version_ || spans_->rowFirst.empty()) {
+        bySize<SpansOp>(bytesPerPixel(), *this, key, *spans_);
+        spans_->version = version_;
+    }
+    return spans_.get();
+}
+
 SurfaceResult Surface::fill(const Rect& r, uint32_t value)
 {
     if (lost_) return SurfaceResult::Lost;
@@ -449,7 +538,8 @@ SurfaceResult copyKeyed(Surface& dst, int x, int y, const Surface& src, const Re
     const int bytes = dst.bytesPerPixel();
     bySize<CopyOp>(bytes, dst.row(y) + static_cast<size_t>(x) * bytes, dst.pitch(),
                    src.row(srcRect.top) + static_cast<size_t>(srcRect.left) * bytes, src.pitch(),
-                   static_cast<int>(w), static_cast<int>(h), keyOf(src));
+                   static_cast<int>(w), static_cast<int>(h), keyOf(src), src.keyFreeSpans(),
+                   srcRect.left, srcRect.top);
     return SurfaceResult::Ok;
 }
 

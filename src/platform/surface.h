@@ -16,6 +16,7 @@
 namespace pq {
 
 class SystemPalette;
+struct KeyFreeSpans;
 
 struct PixelFormat {
     int bits = 32;            // 8, 16, 24 or 32
@@ -92,6 +93,11 @@ public:
     // Fills the rectangle with the pixel value.
     SurfaceResult fill(const Rect& r, uint32_t value);
 
+    // Per row, the long runs of pixels outside the colour key, which a keyed
+    // copy can take as they are; remade on the first use after the pixels or
+    // the key changed. Null without a key.
+    const KeyFreeSpans* keyFreeSpans() const;
+
 private:
     Surface(int width, int height, const PixelFormat& format, size_t pitch);
     void touch();
@@ -106,6 +112,7 @@ private:
     uint32_t keyHigh_ = 0;
     bool lost_ = false;
     uint64_t version_ = 0;
+    mutable std::shared_ptr<KeyFreeSpans> spans_;  // a cache; see keyFreeSpans()
 };
 
 // Copies src's rectangle to (x, y) on dst, skipping source pixels inside src's
