@@ -4,6 +4,7 @@
 #include "graphics/graphics.h"
 #include "platform/clock.h"
 #include "runtime/runtime_local.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ int CMgGameModule::tick(int active)
     klLogicStep();
     klDrawSpritesIfChanged();
     klDrawFlip();
+    klSoundSettle();
     return 1;
 }
 
