@@ -114,6 +114,8 @@ TEST(SurfaceCopy, WideKeyedRowsMatchAPixelByPixelReference)
     const KeyedRowCase cases[] = {
         {PixelFormat::rgb24(), 0, 0, 0x000100},
         {PixelFormat::rgb24(), 0xFF00FF, 0xFF00FF, 0xFF01FF},
+        {PixelFormat::rgb24(), 0xFF00FF, 0xFF00FF, 0xFE00FF},
+        {PixelFormat::rgb24(), 0xFF00FF, 0xFF00FF, 0xFF00FE},
         {PixelFormat::rgb24(), 0x10, 0x20, 0x000021},
         {PixelFormat::rgb32(), 0, 0, 0x00000100},
         {PixelFormat::rgb565(), 0xF81F, 0xF81F, 0xF83F},
