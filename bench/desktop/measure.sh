@@ -36,7 +36,10 @@ cleanup() {
         kill -TERM "$program_pid" 2>/dev/null || true
         wait "$program_pid" 2>/dev/null || true
     fi
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true  # the next run may take the display at once
+    fi
     rm -rf "$scratch"
 }
 trap cleanup EXIT
