@@ -196,6 +196,52 @@ bool allLanesSet(Bytes16 v, uint64_t want)
     return halves[0] == want && halves[1] == want;
 }
 
+// A mixed block of 16 three-byte pixels blended in vectors. `eq` marks the
+// bytes equal to the key's byte at that place; a pixel is keyed when all
+// three of its bytes are. The 48 bytes are handled as six little-endian
+// 64-bit words, where moving every byte one place along the block is a shift
+// with a carry from the neighbouring word.
+using Words2 = uint64_t __attribute__((vector_size(16)));
+
+// The block's bytes moved `bytes` places toward its start (byte i takes byte
+// i + bytes); `next` is the following part (zero after the last).
+inline Words2 fromLater(Words2 part, Words2 next, int bytes)
+{
+    const Words2 carry = __builtin_shufflevector(part, next, 1, 2);
+    return (part >> (8 * bytes)) | (carry << (64 - 8 * bytes));
+}
+
+// Moved toward the block's end (byte i takes byte i - bytes); `previous` is
+// the part before (zero before the first).
+inline Words2 fromEarlier(Words2 part, Words2 previous, int bytes)
+{
+    const Words2 carry = __builtin_shufflevector(previous, part, 1, 2);
+    return (part << (8 * bytes)) | (carry >> (64 - 8 * bytes));
+}
+
+inline void blendBlock24(uint8_t* dst, const Bytes16 s[3], const Bytes16 eqBytes[3])
+{
+    // 0xFF on the first byte of every pixel (bytes 0, 3, 6, ... of the block).
+    constexpr uint64_t kA = 0x00FF0000FF0000FFull, kB = 0xFF0000FF0000FF00ull, kC = 0x0000FF0000FF0000ull;
+    static constexpr Words2 kFirstByte[3] = {{kA, kB}, {kC, kA}, {kB, kC}};
+    const Words2 zero{};
+    Words2 eq[3], first[3];
+    std::memcpy(eq, eqBytes, sizeof eq);
+    for (int i = 0; i < 3; ++i) {
+        const Words2 next = i < 2 ? eq[i + 1] : zero;
+        first[i] = eq[i] & fromLater(eq[i], next, 1) & fromLater(eq[i], next, 2) & kFirstByte[i];
+    }
+    Bytes16 d[3];
+    std::memcpy(d, dst, sizeof d);
+    for (int i = 0; i < 3; ++i) {
+        const Words2 previous = i ? first[i - 1] : zero;
+        const Words2 keyed = first[i] | fromEarlier(first[i], previous, 1) | fromEarlier(first[i], previous, 2);
+        const Bytes16 mask = reinterpret_cast<Bytes16>(keyed);
+        d[i] = (s[i] & ~mask) | (d[i] & mask);
+    }
+    std::memcpy(dst, d, sizeof d);
+}
+
 [[gnu::always_inline]] inline void keyedRow24(uint8_t* dst, const uint8_t* src, int width, KeyRange key, const KeyBlock24* block)
 {
     int x = 0;
@@ -208,8 +254,10 @@ bool allLanesSet(Bytes16 v, uint64_t want)
             const Bytes16 e2 = reinterpret_cast<Bytes16>(s[2] == block->part[2]);
             if (allLanesSet(e0 | e1 | e2, 0))
                 std::memcpy(dst, s, sizeof s);
-            else if (!allLanesSet(e0 & e1 & e2, ~uint64_t{0}))
-                for (int q = 0; q < 48; q += 12) keyedQuad24(dst + q, src + q, key);
+            else if (!allLanesSet(e0 & e1 & e2, ~uint64_t{0})) {
+                const Bytes16 eq[3] = {e0, e1, e2};
+                blendBlock24(dst, s, eq);
+            }
         }
     }
     for (; x + 4 <= width; x += 4, src += 12, dst += 12) keyedQuad24(dst, src, key);
