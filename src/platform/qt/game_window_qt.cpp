@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/surface.h"
+#include "platform/system_palette.h"
 
 namespace pq {
 
@@ -122,14 +123,21 @@ bool QtGameView::present(const Surface& back, const SystemPalette& palette)
 {
     if (destroyed_)
         return false;
-    if (picture_.width() != back.width() || picture_.height() != back.height())
-        picture_ = QImage(back.width(), back.height(), QImage::Format_RGB32);
-    if (picture_.isNull())
-        return false;
-    convertToRgb32(back, palette, reinterpret_cast<uint32_t*>(picture_.bits()),
-                   static_cast<size_t>(picture_.bytesPerLine()) / sizeof(uint32_t));
+    const bool shown = &back == shownSurface_ && back.version() == shownVersion_ &&
+                       palette.version() == shownPaletteVersion_ && !picture_.isNull();
+    if (!shown) {
+        if (picture_.width() != back.width() || picture_.height() != back.height())
+            picture_ = QImage(back.width(), back.height(), QImage::Format_RGB32);
+        if (picture_.isNull())
+            return false;
+        convertToRgb32(back, palette, reinterpret_cast<uint32_t*>(picture_.bits()),
+                       static_cast<size_t>(picture_.bytesPerLine()) / sizeof(uint32_t));
+        shownSurface_ = &back;
+        shownVersion_ = back.version();
+        shownPaletteVersion_ = palette.version();
+    }
     ++presents_;
-    if (!painting_) {
+    if (!shown && !painting_) {
         presentPending_ = true;
         update();
     }

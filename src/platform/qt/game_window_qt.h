@@ -63,6 +63,11 @@ private:
     MessageHandler handler_;
     QImage picture_;
     int presents_ = 0;
+    // What picture_ shows: the surface and palette versions it was converted
+    // from. An unchanged picture is neither converted nor repainted again.
+    const Surface* shownSurface_ = nullptr;
+    uint64_t shownVersion_ = 0;
+    uint64_t shownPaletteVersion_ = 0;
     // A present asked for this repaint: draw the picture without asking the
     // game again (asking would reset its clock on every frame).
     bool presentPending_ = false;
