@@ -65,7 +65,7 @@ void drawBanner(QPainter& p, const DrawContext& ctx)
     bottleAt(p, pal, QPointF(298, 66), 14);
 
     const QRectF box(58, 22, 212, 52);
-    const Wordmark w = wordmarkIn(ctx.fonts.condensed, box, 0.02);
+    const Wordmark w = wordmarkIn(ctx.fonts.condensed, box, 0.02, 1.25);
     atlasgen::LetterStyle style;
     style.ink = pal.c("ink", 0);
     style.inkWidth = 2.6;

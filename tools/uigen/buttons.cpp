@@ -53,7 +53,7 @@ void drawReset(QPainter& p, const Palette& pal)
 {
     const QPointF c(11.5, 12.8);
     const double r = 6.6;
-    const double start = 88;  // degrees, counter-clockwise from the right
+    const double start = 88; // degrees, counter-clockwise from the right
     const QRectF circle(c.x() - r, c.y() - r, 2 * r, 2 * r);
     QPainterPath arc;
     arc.arcMoveTo(circle, start);
@@ -64,7 +64,7 @@ void drawReset(QPainter& p, const Palette& pal)
     QPainterPath ring = stroker.createStroke(arc);
     const double a = start * std::numbers::pi / 180;
     const QPointF tip = c + QPointF(r * std::cos(a), -r * std::sin(a));
-    const QPointF along(std::sin(a), std::cos(a));  // the clockwise direction
+    const QPointF along(std::sin(a), std::cos(a)); // the clockwise direction
     const QPointF across(-along.y(), along.x());
     const QPainterPath head = atlasgen::polygon(
         { tip + along * 5.2, tip - along * 0.4 + across * 4.6, tip - along * 0.4 - across * 4.6 });

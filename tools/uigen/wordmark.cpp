@@ -50,7 +50,7 @@ QPainterPath Wordmark::all() const
     return path;
 }
 
-Wordmark wordmarkIn(const QString& family, const QRectF& box, double tracking)
+Wordmark wordmarkIn(const QString& family, const QRectF& box, double tracking, double stretch)
 {
     QFont font(family);
     font.setPixelSize(100);
@@ -64,6 +64,11 @@ Wordmark wordmarkIn(const QString& family, const QRectF& box, double tracking)
     x += metrics.horizontalAdvance("-") + gap;
     w.pikota = tracked(font, "PIKOTA", x, tracking);
 
+    // drawn taller than the font, as display lettering often is
+    const QTransform tall = QTransform::fromScale(1, stretch);
+    w.moru = tall.map(w.moru);
+    w.dash = tall.map(w.dash);
+    w.pikota = tall.map(w.pikota);
     const QTransform t = atlasgen::fitting(w.all().boundingRect(), box);
     w.moru = t.map(w.moru);
     w.dash = t.map(w.dash);
@@ -75,7 +80,7 @@ void drawLogo(QPainter& p, const DrawContext& ctx)
 {
     const Palette& pal = ctx.pal;
     const QRectF box(3.5, 4, 118, 18.5);
-    const Wordmark w = wordmarkIn(ctx.fonts.condensed, box, 0.02);
+    const Wordmark w = wordmarkIn(ctx.fonts.condensed, box, 0.02, 1.25);
     LetterStyle style;
     style.ink = pal.c("ink", 0);
     style.inkWidth = 1.15;
@@ -93,8 +98,8 @@ void drawLogo(QPainter& p, const DrawContext& ctx)
 
 void drawLettering(QPainter& p, const DrawContext& ctx, int value)
 {
-    const QRectF box(6, 6, 158, 30);
-    const Wordmark w = wordmarkIn(ctx.fonts.latin, box, 0.01);
+    const QRectF box(5, 5, 160, 33);
+    const Wordmark w = wordmarkIn(ctx.fonts.condensed, box, 0.03, 1.4);
     LetterStyle style;
     style.fill = atlasgen::verticalGradient(
         box.top(), box.bottom(), { { 0, level(value) }, { 1, level(value * 3 / 4) } });
@@ -106,7 +111,7 @@ void drawLettering(QPainter& p, const DrawContext& ctx, int value)
     QFont font(ctx.fonts.latin);
     font.setPixelSize(11);
     QPainterPath word = tracked(font, "PRESENTS", 0, 0.42);
-    word = atlasgen::placed(word, 85, 56);
+    word = atlasgen::placed(word, 85, 58);
     p.setPen(Qt::NoPen);
     p.setBrush(level(value));
     p.drawPath(word);

@@ -17,7 +17,8 @@ struct Wordmark {
 };
 
 // The wordmark in `family` scaled to fit `box` and centred in it, its parts
-// spaced by `tracking` em (0 = the font's own spacing).
-Wordmark wordmarkIn(const QString& family, const QRectF& box, double tracking = 0);
+// spaced by `tracking` em (0 = the font's own spacing) and drawn `stretch`
+// times as tall as the font's letters.
+Wordmark wordmarkIn(const QString& family, const QRectF& box, double tracking, double stretch);
 
 } // namespace uigen
