@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "controls/flex_button.h"
+#include "controls/link_label.h"
 #include "controls/ui_font.h"
 #include "controls/ui_picture.h"
 
@@ -80,19 +82,24 @@ QWidget* CMgTemplateDialog::createControl(const MgControlTemplate& c)
 {
     switch (c.kind) {
     case MgControlKind::kPushButton:
-    case MgControlKind::kDefaultPushButton:
-    case MgControlKind::kFlexButton: {
+    case MgControlKind::kDefaultPushButton: {
         auto* button = new QPushButton(qText(c.text));
         button->setDefault(c.kind == MgControlKind::kDefaultPushButton);
-        if (c.kind != MgControlKind::kFlexButton && (c.id == kMgIdOk || c.id == kMgIdCancel)) {
+        if (c.id == kMgIdOk || c.id == kMgIdCancel) {
             const int result = c.id;
             connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
         }
         return button;
     }
+    case MgControlKind::kFlexButton: {
+        auto* button = new CFlexButton(nullptr, CFlexButton::kPush, c.id);
+        button->setText(qText(c.text));
+        return button;
+    }
     case MgControlKind::kText:
-    case MgControlKind::kLinkLabel:
         return makeText(c, Qt::AlignLeft);
+    case MgControlKind::kLinkLabel:
+        return new CLinkLabel(qText(c.text));
     case MgControlKind::kTextRight:
         return makeText(c, Qt::AlignRight);
     case MgControlKind::kPicture:
