@@ -1,5 +1,7 @@
 #include "controls/ui_picture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QString>
 
 QImage mgUiImage(int id) { return QImage(QStringLiteral(":/ui/%1").arg(id)); }
@@ -17,4 +19,15 @@ QPixmap mgKeyedPixmap(const QImage& source, QRgb transparent)
             if ((row[x] & 0xFFFFFFu) == key) row[x] = 0;
     }
     return QPixmap::fromImage(picture);
+}
+
+QIcon mgUiIcon(int id)
+{
+    QIcon icon;
+    const QDir folder(QStringLiteral(":/ui"));
+    for (const QString& name : folder.entryList({QStringLiteral("%1-*").arg(id)}, QDir::Files))
+        icon.addFile(folder.filePath(name));
+    if (icon.isNull() && QFile::exists(QStringLiteral(":/ui/%1").arg(id)))
+        icon.addFile(QStringLiteral(":/ui/%1").arg(id));
+    return icon;
 }

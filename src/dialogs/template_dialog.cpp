@@ -18,6 +18,8 @@ QString qText(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+constexpr int kIconSize = 32;
+
 QRect pixelRect(const MgControlTemplate& c, MgDialogBaseUnits base)
 {
     const MgPixelRect r = mgDialogRect(c.x, c.y, c.width, c.height, base);
@@ -38,9 +40,15 @@ QLabel* makePicture(const MgControlTemplate& c)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (c.picture == 0)
         return label;
-    // Icons keep their clear parts; a bitmap is shown as it is.
-    label->setPixmap(c.kind == MgControlKind::kIcon ? mgUiPixmap(c.picture)
-                                                    : QPixmap::fromImage(mgUiImage(c.picture)));
+    if (c.kind == MgControlKind::kPicture) {
+        label->setPixmap(QPixmap::fromImage(mgUiImage(c.picture))); // a bitmap as it is
+        return label;
+    }
+    // An icon control shows the icon at the desktop's icon size, from the
+    // size drawn for it when there is one.
+    const QIcon icon = mgUiIcon(c.picture);
+    if (!icon.isNull())
+        label->setPixmap(icon.pixmap(QSize(kIconSize, kIconSize)));
     return label;
 }
 
