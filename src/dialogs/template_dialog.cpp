@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "controls/flex_button.h"
 #include "controls/link_label.h"
@@ -19,6 +20,7 @@ QString qText(std::string_view text)
 }
 
 constexpr int kIconSize = 32;
+constexpr int kTextMarginDu = 4; // how close a grown text may come to the dialog's edge
 
 QRect pixelRect(const MgControlTemplate& c, MgDialogBaseUnits base)
 {
@@ -151,6 +153,33 @@ void CMgTemplateDialog::setPicture(QLabel* control, const QPixmap& picture)
         return;
     control->setPixmap(picture);
     control->resize(picture.deviceIndependentSize().toSize());
+}
+
+void CMgTemplateDialog::showEvent(QShowEvent* event)
+{
+    if (!fitted_)
+        fitTextsToContent();
+    fitted_ = true;
+    QDialog::showEvent(event);
+}
+
+void CMgTemplateDialog::fitTextsToContent()
+{
+    const int margin = mgDialogUnitsToPixelsX(kTextMarginDu, baseUnits_);
+    for (const auto& entry : controls_) {
+        auto* label = qobject_cast<QLabel*>(entry.second);
+        if (!label || label->text().isEmpty())
+            continue;
+        const int needed = label->sizeHint().width();
+        if (needed <= label->width())
+            continue;
+        QRect r = label->geometry();
+        if (label->alignment() & Qt::AlignRight)
+            r.setLeft(std::max(margin, r.right() + 1 - needed));
+        else
+            r.setWidth(std::min(needed, width() - margin - r.left()));
+        label->setGeometry(r);
+    }
 }
 
 void CMgTemplateDialog::focusFirstControl()

@@ -1,7 +1,6 @@
 #include "dialogs/version.h"
 
 #include <QLabel>
-#include <algorithm>
 
 #include "controls/link_label.h"
 #include "dialogs/dialog_texts.h"
@@ -12,17 +11,6 @@ namespace {
 // Colour values, red in the low byte.
 constexpr int kLinkBlue = 0xFF1010;
 constexpr int kLinkRed = 0x1010FF;
-
-// A left-aligned link keeps its template width, which a longer address than
-// the layout was made for would overflow: it may grow up to the dialog's
-// right margin so the address is never cut off.
-void showWholeText(QLabel* label)
-{
-    const int needed = label->sizeHint().width();
-    const int room = label->parentWidget()->width() - label->x() - label->x() / 4;
-    if (needed > label->width())
-        label->resize(std::min(needed, room), label->height());
-}
 
 } // namespace
 
@@ -41,7 +29,6 @@ CMgVersionDlg::CMgVersionDlg(
     const QString homepage = mgString(kStrHomepage);
     link->setText(homepage);
     link->SetURL(homepage, mgString(kStrHomepageTip));
-    showWholeText(link);
 
     control<QLabel>(kMgIdPlayTime)
         ->setText(QString::fromStdString(mgPlayTimeText(record.totalPlayMs)));
