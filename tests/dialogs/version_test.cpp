@@ -74,6 +74,8 @@ TEST_F(VersionDlgTest, RankPathGivesTheTypedAddressOnlyAfterOk)
         CMgRankPathDlg dlg;
         dlg.show();
         EXPECT_EQ(dlg.focusWidget(), dlg.control(kMgIdRankAddress));
+        for (const QLabel* label : dlg.findChildren<QLabel*>()) // none cut off in this face
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
         QTest::keyClicks(dlg.control(kMgIdRankAddress), "http://a.example/x.cgi");
         if (result == kMgIdOk)
             QTest::keyClick(dlg.control(kMgIdRankAddress), Qt::Key_Return);
