@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <cstdio>
 
+#include "graphics/graphics.h"
 #include "records/mg_record_io.h"
 
 namespace {
@@ -40,13 +41,13 @@ QPoint restoredFramePosition(const QWidget& window)
 }  // namespace
 
 CMgDesktopSession::CMgDesktopSession(std::unique_ptr<CMgGame> game)
-    : window_(400, 300),
+    : window_(klAreaWidth, klAreaHeight),
       host_(std::move(game)),
       record_(host_.description().title, host_.description().productCode)
 {
     pq::setWorkArea(&workArea_);
     const GameDescription& d = host_.description();
-    window_.view()->setFixedSize(sideOr(d.width, 400), sideOr(d.height, 300));
+    window_.view()->setFixedSize(sideOr(d.width, klAreaWidth), sideOr(d.height, klAreaHeight));
     window_.setWindowTitle(QString::fromStdString(d.title));
     host_.attach(*window_.view(), window_);
     host_.setResultHandler([this](const std::string& text) { showResult(text); });

@@ -13,8 +13,8 @@
 #include "app/quit_on_signal.h"
 #include "platform/audio_device.h"
 #include "platform/display.h"
-#include "platform/image_loader.h"
 #include "platform/openal/openal_audio.h"
+#include "platform/qt/image_loader_qt.h"
 
 int main(int argc, char** argv)
 {
@@ -24,8 +24,10 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    pq::setAudioDeviceFactory(pq::openOpenAlAudioDevice);
-    pq::setImageLoader(pq::desktopImageLoader());
+    pq::OpenAlAudioOutput openAl;
+    pq::setAudioOutput(&openAl);
+    pq::QtImageLoader toolkitImages;
+    pq::setImageLoader(&toolkitImages);
     if (!pqQuitEventLoopOnSignals())
         std::fprintf(stderr, "porotta: stop signals will leave the unpacked assets behind\n");
 

@@ -15,14 +15,13 @@
 #include "runtime/runtime.h"
 #include "shell/mg_pack.h"
 #include "shell/mg_run_state.h"
-
-inline constexpr uint32_t kPackResourceId = 999;
+#include "shell/pack_format.h"
 
 class CMgDesktopHost final : public CMgHost {
 public:
     // Describes the module at once; a null module (out of memory) leaves the
     // host unable to start, as the frame would be.
-    explicit CMgDesktopHost(std::unique_ptr<CMgGame> game, uint32_t packResourceId = kPackResourceId);
+    explicit CMgDesktopHost(std::unique_ptr<CMgGame> game, uint32_t packResourceId = pq::kPackResourceId);
     // Ends the module if it was started, deletes it and removes the unpacked files.
     ~CMgDesktopHost();
     CMgDesktopHost(const CMgDesktopHost&) = delete;

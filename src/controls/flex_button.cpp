@@ -40,7 +40,6 @@ CFlexButton::CFlexButton(QWidget* parent, Mode mode, int controlId)
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setFont(mgUiFont(9));
-    setAttribute(Qt::WA_Hover, false);
 }
 
 CFlexButton::~CFlexButton() = default;

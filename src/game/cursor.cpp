@@ -1,5 +1,6 @@
 // The cursor task: the pointer sprite stands in for the system cursor, which
 // the frame clock hides over the game area.
+#include "game/atlas_layout.h"
 #include "game/game_local.h"
 
 const klTaskHandler klCursorTable[2] = {klCursorUpdate, klTaskDeleteSelf};
@@ -8,8 +9,9 @@ void klCursorUpdate()
 {
     klSprite* pointer = klScene.pointerSprite;
     const bool pressed = klInput.leftHeld || klInput.rightHeld;
-    pointer->srcLeft = pressed ? 316 : 300;
-    pointer->srcRight = pointer->srcLeft + 16;
+    const klAtlas::Rect& look = pressed ? klAtlas::kPointerPressed : klAtlas::kPointer;
+    pointer->srcLeft = look.left;
+    pointer->srcRight = look.right;
     pointer->visible = klCursorShown == 0 ? 1 : 0;
     pointer->x = klInput.x;
     pointer->y = klInput.y;

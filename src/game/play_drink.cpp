@@ -1,5 +1,6 @@
 // The drinking state: the timer, the drink model driven by the left button,
 // and the three ways a round ends (bottle empty, spew, 60 seconds).
+#include "game/atlas_layout.h"
 #include "game/game_local.h"
 #include "platform/clock.h"
 
@@ -8,19 +9,17 @@ namespace {
 constexpr int kTimeLimitMs = 60000;
 constexpr int kTimeShownAtLimit = 59990;  // the display stops at 59.99
 constexpr int kGoBannerFrames = 25;
-constexpr int kBigDigitWidth = 33;
-constexpr int kSmallDigitWidth = 26;
 
-void showDigit(klSprite* sprite, int digit, int width)
+void showDigit(klSprite* sprite, const klAtlas::Rect& digit)
 {
-    sprite->srcLeft = digit * width;
-    sprite->srcRight = sprite->srcLeft + width;
+    sprite->srcLeft = digit.left;
+    sprite->srcRight = digit.right;
 }
 
 void showYellowBurst()
 {
-    klScene.burstSprite->srcLeft = 200;
-    klScene.burstSprite->srcRight = 275;
+    klScene.burstSprite->srcLeft = klAtlas::kBurstYellow.left;
+    klScene.burstSprite->srcRight = klAtlas::kBurstYellow.right;
 }
 
 void showSpewPose(PlayWork& w)
@@ -35,7 +34,7 @@ void finishBottle(PlayWork& w)
     klPlayShowCharacter(w, s.finishSprite);
     klHide(s.bottleSprite);
     klShow(s.bottleEmptySprite);
-    s.bottleEmptySprite->srcBottom = 260;
+    s.bottleEmptySprite->srcBottom = klAtlas::kBottleEmpty.bottom;
     showYellowBurst();
     klGameStopSound(s.bgmSound);
     klGamePlaySound(s.puhaSound, 0);
@@ -80,10 +79,10 @@ int klPlayTimer()
         klGamePlaySound(s.spewSound, 0);
         t = kTimeShownAtLimit;
     }
-    showDigit(s.timerTens, t / 10000, kBigDigitWidth);
-    showDigit(s.timerOnes, t / 1000 % 10, kBigDigitWidth);
-    showDigit(s.timerTenths, t % 1000 / 100, kSmallDigitWidth);
-    showDigit(s.timerHundredths, t % 100 / 10, kSmallDigitWidth);
+    showDigit(s.timerTens, klAtlas::bigDigit(t / 10000));
+    showDigit(s.timerOnes, klAtlas::bigDigit(t / 1000 % 10));
+    showDigit(s.timerTenths, klAtlas::smallDigit(t % 1000 / 100));
+    showDigit(s.timerHundredths, klAtlas::smallDigit(t % 100 / 10));
     return limitReached ? 0 : 1;
 }
 

@@ -3,13 +3,14 @@
 // Timing is counted in 16 ms steps through PlayWork::frame.
 #include <cstdio>
 
+#include "game/atlas_layout.h"
 #include "game/game_local.h"
 #include "platform/clock.h"
 
 namespace {
 
-constexpr int kBannerWidth = 364;
-constexpr int kBannerHeight = 56;
+constexpr int kBannerWidth = klAtlas::kReadyBanner.width();
+constexpr int kBannerHeight = klAtlas::kReadyBanner.height();
 constexpr int kReadyBannerX = 28;  // where the zoom centres the READY banner
 constexpr int kBannerY = 122;
 
@@ -27,12 +28,12 @@ void resetTimerDigits()
 {
     GameScene& s = klScene;
     for (klSprite* big : {s.timerTens, s.timerOnes}) {
-        big->srcLeft = 0;
-        big->srcRight = 33;
+        big->srcLeft = klAtlas::bigDigit(0).left;
+        big->srcRight = klAtlas::bigDigit(0).right;
     }
     for (klSprite* small : {s.timerTenths, s.timerHundredths}) {
-        small->srcLeft = 0;
-        small->srcRight = 26;
+        small->srcLeft = klAtlas::smallDigit(0).left;
+        small->srcRight = klAtlas::smallDigit(0).right;
     }
 }
 
@@ -159,7 +160,8 @@ void klPlayWait()
                              s.timerTenths, s.timerHundredths, s.timerPoint, s.timerSec,
                              s.bottleSprite, s.bottleEmptySprite})
         klShow(sprite);
-    s.bottleEmptySprite->srcBottom = 160;  // the bottle is full: nothing of the empty one
+    // The bottle is full: nothing of the empty one.
+    s.bottleEmptySprite->srcBottom = klAtlas::kBottleEmpty.top;
     klPlayAdvance(w);
 }
 
@@ -197,8 +199,8 @@ void klPlayResult()
             // The spewing pose, stretched to twice its width.
             w.shown->x = 87;
             w.shown->y = 87;
-            w.shown->right = 287;
-            w.shown->bottom = 247;
+            w.shown->right = w.shown->x + 2 * klAtlas::kPoseWidth;
+            w.shown->bottom = w.shown->y + klAtlas::kPoseHeight;
             w.shown->scaled = 1;
             w.endFrame = kFailureEndFrame;
         }

@@ -1,5 +1,6 @@
 // The screen follows the drink model: the bottle's level and the breath
 // burst that swells and flashes around the small face as the pressure rises.
+#include "game/atlas_layout.h"
 #include "game/game_local.h"
 
 namespace {
@@ -19,7 +20,7 @@ int bottleLevelRow()
         p = static_cast<int>(v + 0.99);
     if (p > 99)
         p = 99;
-    return 188 + static_cast<int>(0.66 * p);
+    return klAtlas::kBottleEmpty.top + klAtlas::kLiquidTop + static_cast<int>(0.66 * p);
 }
 
 int breathGauge()
@@ -53,8 +54,9 @@ void flashBurst(PlayWork& w)
     w.burstTick += 1;
     if (w.burstTick < 2)
         return;
-    burst->srcLeft = w.burstFrame == 0 ? 200 : 275;
-    burst->srcRight = burst->srcLeft + 75;
+    const klAtlas::Rect& colour = w.burstFrame == 0 ? klAtlas::kBurstYellow : klAtlas::kBurstRed;
+    burst->srcLeft = colour.left;
+    burst->srcRight = colour.right;
     w.burstTick = 0;
     w.burstFrame = !w.burstFrame;
 }
@@ -91,8 +93,8 @@ void placeBurst(const PlayWork& w, double g)
     burst->scaled = 1;
     burst->x = 62 - width / 2;
     burst->y = 135 - height / 2;
-    burst->right = burst->x + width + 40;
-    burst->bottom = burst->y + height + 32;
+    burst->right = burst->x + width + klAtlas::kMiniFace.width();
+    burst->bottom = burst->y + height + klAtlas::kMiniFace.height();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // tasks of the play sequence, all made in the first scheduler pass.
 #include <new>
 
+#include "game/atlas_layout.h"
 #include "game/game.h"
 #include "game/game_local.h"
 #include "graphics/graphics.h"
@@ -22,35 +23,39 @@ constexpr pq::Point kBurstAt{62, 135};
 constexpr pq::Point kBottleAt{291, 120};
 constexpr pq::Point kBannerAt{18, 122};
 
+using namespace klAtlas;
+
+constexpr pq::Rect toRect(const klAtlas::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
 // In creation order, which decides the drawing order among equal priorities
 // (a newer sprite is drawn beneath the older ones).
 constexpr SpriteSpec kSprites[] = {
-    {2, {0, 160, 100, 320}, kCharacterAt},      // poseSprite[0][0]
-    {2, {100, 160, 200, 320}, kCharacterAt},    // poseSprite[0][1]
-    {2, {200, 160, 300, 320}, kCharacterAt},    // poseSprite[0][2]
-    {2, {0, 320, 100, 480}, kCharacterAt},      // poseSprite[1][0]
-    {2, {100, 320, 200, 480}, kCharacterAt},    // poseSprite[1][1]
-    {2, {200, 320, 300, 480}, kCharacterAt},    // poseSprite[1][2]
-    {2, {0, 480, 100, 640}, kCharacterAt},      // poseSprite[2][0]
-    {2, {100, 480, 200, 640}, kCharacterAt},    // poseSprite[2][1]
-    {2, {200, 480, 300, 640}, kCharacterAt},    // poseSprite[2][2]
-    {2, {0, 0, 100, 160}, kCharacterAt},        // standbySprite
-    {2, {100, 0, 200, 160}, kCharacterAt},      // finishSprite
-    {1, {0, 640, 400, 940}, {0, 0}},            // playBackground
-    {1, {0, 940, 400, 1240}, {0, 0}},           // titleBackground
-    {91, {0, 1240, 33, 1277}, {114, 10}},       // timerTens
-    {91, {0, 1240, 33, 1277}, {147, 10}},       // timerOnes
-    {91, {0, 1277, 26, 1306}, {188, 18}},       // timerTenths
-    {91, {0, 1277, 26, 1306}, {214, 18}},       // timerHundredths
-    {91, {260, 1277, 268, 1306}, {180, 18}},    // timerPoint
-    {91, {268, 1277, 324, 1306}, {240, 18}},    // timerSec
-    {82, {200, 60, 240, 92}, kBurstAt},         // miniFaceSprite
-    {81, {200, 0, 275, 60}, kBurstAt},          // burstSprite
-    {82, {350, 160, 400, 260}, kBottleAt},      // bottleEmptySprite
-    {81, {300, 160, 350, 260}, kBottleAt},      // bottleSprite
-    {91, {0, 1320, 364, 1376}, kBannerAt},      // readyBanner
-    {91, {0, 1376, 364, 1432}, kBannerAt},      // goBanner
-    {101, {300, 624, 316, 640}, {0, 0}},        // pointerSprite
+    {2, toRect(pose(0, 0)), kCharacterAt},                   // poseSprite[0][0]
+    {2, toRect(pose(0, 1)), kCharacterAt},                   // poseSprite[0][1]
+    {2, toRect(pose(0, 2)), kCharacterAt},                   // poseSprite[0][2]
+    {2, toRect(pose(1, 0)), kCharacterAt},                   // poseSprite[1][0]
+    {2, toRect(pose(1, 1)), kCharacterAt},                   // poseSprite[1][1]
+    {2, toRect(pose(1, 2)), kCharacterAt},                   // poseSprite[1][2]
+    {2, toRect(pose(2, 0)), kCharacterAt},                   // poseSprite[2][0]
+    {2, toRect(pose(2, 1)), kCharacterAt},                   // poseSprite[2][1]
+    {2, toRect(pose(2, 2)), kCharacterAt},                   // poseSprite[2][2]
+    {2, toRect(kStandby), kCharacterAt},                     // standbySprite
+    {2, toRect(kFinish), kCharacterAt},                      // finishSprite
+    {1, toRect(kPlayBackground), {0, 0}},                    // playBackground
+    {1, toRect(kTitle), {0, 0}},                             // titleBackground
+    {91, toRect(bigDigit(0)), {114, 10}},                    // timerTens
+    {91, toRect(bigDigit(0)), {147, 10}},                    // timerOnes
+    {91, toRect(smallDigit(0)), {188, 18}},                  // timerTenths
+    {91, toRect(smallDigit(0)), {214, 18}},                  // timerHundredths
+    {91, toRect(kDecimalPoint), {180, 18}},                  // timerPoint
+    {91, toRect(kSecUnit), {240, 18}},                       // timerSec
+    {82, toRect(kMiniFace), kBurstAt},                       // miniFaceSprite
+    {81, toRect(kBurstYellow), kBurstAt},                    // burstSprite
+    {82, toRect(kBottleEmpty), kBottleAt},                   // bottleEmptySprite
+    {81, toRect(kBottleFull), kBottleAt},                    // bottleSprite
+    {91, toRect(kReadyBanner), kBannerAt},                   // readyBanner
+    {91, toRect(kGoBanner), kBannerAt},                      // goBanner
+    {101, toRect(kPointer), {0, 0}},                         // pointerSprite
 };
 
 void createSprites(GameScene& s)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/atlas_layout.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -11,44 +13,15 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 1432;
+using klAtlas::kHeight;
+using klAtlas::kWidth;
 constexpr size_t kPixelOffset = 14 + 40 + 1024;
 constexpr size_t kFileSize = kPixelOffset + size_t(kWidth) * kHeight;  // 573,878
-
-struct Rect {
-    std::string name;
-    int left, top, right, bottom;  // right and bottom exclusive
-    bool opaque;                   // backgrounds: no transparent pixel at all
-};
-
-// Every rectangle the scene set-up cuts a sprite from.
-std::vector<Rect> atlasRegions()
-{
-    std::vector<Rect> r = {
-        {"standby", 0, 0, 100, 160, false},          {"finish", 100, 0, 200, 160, false},
-        {"burst yellow", 200, 0, 275, 60, false},    {"burst red", 275, 0, 350, 60, false},
-        {"small face", 200, 60, 240, 92, false},     {"full bottle", 300, 160, 350, 260, false},
-        {"empty bottle", 350, 160, 400, 260, false}, {"pointer", 300, 624, 316, 640, false},
-        {"pressed pointer", 316, 624, 332, 640, false},
-        {"play background", 0, 640, 400, 940, true}, {"title", 0, 940, 400, 1240, true},
-        {"decimal point", 260, 1277, 268, 1306, false}, {"sec", 268, 1277, 324, 1306, false},
-        {"READY", 0, 1320, 364, 1376, false},        {"GO!", 0, 1376, 364, 1432, false},
-    };
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            r.push_back({"pose " + std::to_string(row) + " " + std::to_string(col), col * 100, 160 + row * 160,
-                         col * 100 + 100, 320 + row * 160, false});
-    for (int d = 0; d < 10; ++d) {
-        r.push_back({"big digit " + std::to_string(d), 33 * d, 1240, 33 * d + 33, 1277, false});
-        r.push_back({"small digit " + std::to_string(d), 26 * d, 1277, 26 * d + 26, 1306, false});
-    }
-    return r;
-}
 
 class AtlasFile : public ::testing::Test {
 protected:
@@ -104,7 +77,8 @@ TEST_F(AtlasFile, ColourTableEntryZeroIsTheTransparentMagentaAndEntryOneIsBlack)
 TEST_F(AtlasFile, RegionsUseOnlyTransparencyOrTheGamesOwnPaletteRange)
 {
     ASSERT_EQ(bytes_.size(), kFileSize);
-    for (const Rect& r : atlasRegions()) {
+    for (const klAtlas::Region& region : klAtlas::kRegions) {
+        const klAtlas::Rect& r = region.rect;
         int visible = 0, outOfRange = 0, transparent = 0;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
@@ -116,10 +90,10 @@ TEST_F(AtlasFile, RegionsUseOnlyTransparencyOrTheGamesOwnPaletteRange)
                 else
                     ++outOfRange;
             }
-        EXPECT_EQ(outOfRange, 0) << r.name << ": indices 1-9 and 246-255 are the system's on 8-bit displays";
-        EXPECT_GT(visible, 0) << r.name << " has no picture";
-        if (r.opaque) {
-            EXPECT_EQ(transparent, 0) << r.name << " must cover the whole game area";
+        EXPECT_EQ(outOfRange, 0) << region.name << ": indices 1-9 and 246-255 are the system's on 8-bit displays";
+        EXPECT_GT(visible, 0) << region.name << " has no picture";
+        if (region.opaque) {
+            EXPECT_EQ(transparent, 0) << region.name << " must cover the whole game area";
         }
     }
 }
@@ -128,10 +102,12 @@ TEST_F(AtlasFile, EverythingOutsideTheRegionsIsTransparent)
 {
     ASSERT_EQ(bytes_.size(), kFileSize);
     std::vector<bool> inRegion(size_t(kWidth) * kHeight, false);
-    for (const Rect& r : atlasRegions())
+    for (const klAtlas::Region& region : klAtlas::kRegions) {
+        const klAtlas::Rect& r = region.rect;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 inRegion[size_t(y) * kWidth + x] = true;
+    }
     int stray = 0, firstX = -1, firstY = -1;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
@@ -140,6 +116,32 @@ TEST_F(AtlasFile, EverythingOutsideTheRegionsIsTransparent)
                 firstY = y;
             }
     EXPECT_EQ(stray, 0) << "first stray pixel at (" << firstX << ", " << firstY << ")";
+}
+
+// A figure that touches its cell's edge is cut off there on screen (the back
+// of a tilted head sliced flat, a spray ending in a straight line), so every
+// picture of the character keeps a margin of clear pixels inside its cell.
+TEST_F(AtlasFile, CharacterPicturesKeepClearOfTheirCellEdges)
+{
+    ASSERT_EQ(bytes_.size(), kFileSize);
+    constexpr int kMargin = 2;
+    std::vector<std::pair<std::string, klAtlas::Rect>> cells = {{"standby", klAtlas::kStandby},
+                                                                {"finish", klAtlas::kFinish}};
+    for (int pace = 0; pace < klAtlas::kPaces; ++pace)
+        for (int column = 0; column < klAtlas::kPoseColumns; ++column)
+            cells.push_back({"pose " + std::to_string(pace) + " " + std::to_string(column),
+                             klAtlas::pose(pace, column)});
+    for (const auto& [name, r] : cells) {
+        int onTheRim = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const bool rim = x < r.left + kMargin || x >= r.right - kMargin ||
+                                 y < r.top + kMargin || y >= r.bottom - kMargin;
+                if (rim && index(x, y) != 0)
+                    ++onTheRim;
+            }
+        EXPECT_EQ(onTheRim, 0) << name << " reaches within " << kMargin << " pixels of its cell's edge";
+    }
 }
 
 // The play screen draws the empty bottle (350, 160) over the full one (300,
@@ -153,9 +155,13 @@ TEST_F(AtlasFile, FullAndEmptyBottlesDifferExactlyInTheRowsTheLevelLineSweeps)
     ASSERT_EQ(bytes_.size(), kFileSize);
     std::set<int> differingRows;
     int silhouetteMismatches = 0;
-    for (int row = 0; row < 100; ++row)
-        for (int col = 0; col < 50; ++col) {
-            const int full = index(300 + col, 160 + row), empty = index(350 + col, 160 + row);
+    const klAtlas::Rect& fullBottle = klAtlas::kBottleFull;
+    const klAtlas::Rect& emptyBottle = klAtlas::kBottleEmpty;
+    ASSERT_EQ(fullBottle.top, emptyBottle.top);
+    for (int row = 0; row < fullBottle.height(); ++row)
+        for (int col = 0; col < fullBottle.width(); ++col) {
+            const int full = index(fullBottle.left + col, fullBottle.top + row);
+            const int empty = index(emptyBottle.left + col, emptyBottle.top + row);
             if ((full == 0) != (empty == 0))
                 ++silhouetteMismatches;
             if (full != empty)
@@ -169,8 +175,8 @@ TEST_F(AtlasFile, FullAndEmptyBottlesDifferExactlyInTheRowsTheLevelLineSweeps)
         lowest = std::min(lowest, line);
         highest = std::max(highest, line);
     }
-    ASSERT_EQ(lowest, 28);
-    ASSERT_EQ(highest, 93);
+    ASSERT_EQ(lowest, klAtlas::kLiquidTop);
+    ASSERT_EQ(highest, klAtlas::kLiquidBottom);
     std::set<int> sweptRows;
     for (int row = lowest; row <= highest; ++row)
         sweptRows.insert(row);

@@ -19,16 +19,6 @@ std::uint32_t le16(const std::vector<std::uint8_t> &b, std::size_t at) { return 
 
 std::string tag(const std::vector<std::uint8_t> &b, std::size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
 
-// Samples scaled to [-1, 1).
-std::vector<double> samplesOf(const std::vector<std::uint8_t> &file, int bits)
-{
-    std::vector<double> out;
-    for (std::size_t i = 44; i + bits / 8 <= file.size(); i += bits / 8) {
-        out.push_back(bits == 8 ? (file[i] - 128) / 128.0 : static_cast<std::int16_t>(le16(file, i)) / 32768.0);
-    }
-    return out;
-}
-
 class ShippedSoundTest : public ::testing::TestWithParam<ShippedSound> {};
 
 TEST_P(ShippedSoundTest, HasExactSizeAndCanonicalHeader)

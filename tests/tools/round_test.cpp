@@ -97,10 +97,11 @@ TEST_F(RoundTest, SpewEndsTheRoundAsAFailure)
 }
 
 // Holding the button never spews; the 60 seconds run out at the first step
-// at or after 1600 + 60000 ms: step 3851.
+// at or after 1600 + 60000 ms: step 3851. The pointer waits in a corner, off
+// the pictures the frame is checked against.
 TEST_F(RoundTest, TimeoutShows5999)
 {
-    const ToolRun r = run("0 start\n1616 down\n", "--trace trace.csv --frame 3851:end.png");
+    const ToolRun r = run("0 start\n0 move 380 280\n1616 down\n", "--trace trace.csv --frame 3851:end.png");
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("fail timeout\n", r.out);
     const auto rows = traceRows(readFile(path("trace.csv")));

@@ -2,6 +2,7 @@
 // Everything the pictures are drawn from: the palette, the character's poses
 // and the fonts, plus one drawing function per kind of atlas region.
 
+#include "game/atlas_layout.h"
 #include "pose.h"
 
 #include <QFont>
@@ -43,7 +44,7 @@ void drawTitle(QPainter& p, const ArtSources& art);
 // Bottle geometry the play screen's level display depends on: the drink's
 // surface sits this many rows below the bottle's top when full, and its
 // lowest row is kLiquidBottom.
-constexpr int kLiquidTop = 28;
-constexpr int kLiquidBottom = 93;
+constexpr int kLiquidTop = klAtlas::kLiquidTop;
+constexpr int kLiquidBottom = klAtlas::kLiquidBottom;
 
 }  // namespace atlasgen

@@ -1,6 +1,9 @@
 #pragma once
 // The atlas as the game reads it: 400 x 1432 palette indices, top row first,
-// with the table of named regions the game cuts its sprites from.
+// with the table of named regions the game cuts its sprites from (the game's
+// own layout header, so the two cannot drift apart).
+
+#include "game/atlas_layout.h"
 
 #include <QImage>
 #include <QRect>
@@ -13,8 +16,10 @@ namespace atlasgen {
 
 class Palette;
 
-constexpr int kAtlasWidth = 400;
-constexpr int kAtlasHeight = 1432;
+constexpr int kAtlasWidth = klAtlas::kWidth;
+constexpr int kAtlasHeight = klAtlas::kHeight;
+
+inline QRect toQRect(const klAtlas::Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 struct Region {
     QString name;

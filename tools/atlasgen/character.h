@@ -13,6 +13,14 @@ class Palette;
 
 void drawCharacter(QPainter& p, const Palette& pal, const Pose& pose);
 
+// The character fitted into its 100 x 160 atlas cell with a margin on every
+// side. The squashed form is for the spewing poses, which the failure picture
+// stretches to twice their width: drawn a little wider than the figure and
+// stored at half its width, so the stretch shows a deliberate comic squash
+// with whole ink lines rather than doubled pixels.
+void drawCharacterInCell(QPainter& p, const Palette& pal, const Pose& pose);
+void drawSquashedCharacterInCell(QPainter& p, const Palette& pal, const Pose& pose);
+
 // Only the head, centred on the origin (radius 24 before any scaling), for
 // close-ups such as the breath gauge face.
 void drawHeadCloseUp(QPainter& p, const Palette& pal, const Pose& pose);

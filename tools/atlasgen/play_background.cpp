@@ -1,10 +1,11 @@
 // The play screen: an open-air festival stage on a summer afternoon. The
 // layout keeps calm, high-contrast spots where the game puts its sprites:
 // the timer board at the top (digits at x 114..296, y 10..47), the breath
-// badge round (82, 151), the character standing at x 143..243 with his feet
+// badge round (82, 151) with its name tab above the burst's reach, the character standing at x 143..243 with his feet
 // near y 240, and a crate whose top carries the bottle (x 291..341, base 220).
 
 #include "art.h"
+#include "character.h"
 #include "draw_kit.h"
 #include "lettering.h"
 #include "palette.h"
@@ -205,43 +206,51 @@ void drawTimerBoard(QPainter& p, const Palette& pal)
         p.drawEllipse(at, 1.6, 1.6);
 }
 
+// The breath badge at rest: the character's calm face breathing out a small
+// puff in a light well. When the breath gets heavy the game puts the strained
+// face (the same head at the same place and size) and the burst over it.
+// Its name tab hangs from the bunting above the reach of the biggest burst
+// (top at y 96), so the label stays readable while the burst swells.
 void drawGaugeBadge(QPainter& p, const ArtSources& art)
 {
     const Palette& pal = *art.palette;
     const QColor ink = pal.c("ink", 0);
     const QPointF centre(82, 151);
     outlined(p, ellipseAt(centre, 29, 29), pal.c("yellow", 11), ink, 1.6);
-    QRadialGradient well(centre + QPointF(0, -6), 30);
-    well.setColorAt(0, pal.c("night", 5));
-    well.setColorAt(1, pal.c("night", 1));
+    QRadialGradient well(centre + QPointF(-4, -8), 30);
+    well.setColorAt(0, pal.c("sky", -1));
+    well.setColorAt(1, pal.c("sky", 15));
     outlined(p, ellipseAt(centre, 24, 24), well, pal.c("yellow", 5), 1.2);
-    // tick marks round the well, like a pressure dial
-    p.setPen(QPen(pal.c("sky", 14), 1.2, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i <= 8; ++i) {
-        const QPointF u = unit(210 - i * 30.0);
-        p.drawLine(centre + u * 19, centre + u * 22);
-    }
-    // calm breath puffs in the well; the strained face covers them when it shows
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(pal.c("sky", 12), 1.8, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 3; ++i) {
-        const double y = 144 + 7 * i, x = 70 + (i == 1 ? 4 : 0);
-        QPainterPath wisp;
-        wisp.moveTo(x, y);
-        wisp.cubicTo(x + 8, y - 4, x + 14, y + 4, x + 20 - (i == 1 ? 4 : 0), y);
-        wisp.quadTo(x + 25 - (i == 1 ? 4 : 0), y - 3.5, x + 21 - (i == 1 ? 4 : 0), y - 5);
-        p.drawPath(wisp);
-    }
-    // name tab
+    // a calm puff of breath drifting out of the mouth
+    p.setPen(QPen(pal.c("sky", 8), 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(pal.c("grey", -1));
+    p.drawEllipse(centre + QPointF(15.5, 3), 3.2, 2.6);
+    p.drawEllipse(centre + QPointF(19.5, -2.5), 2.0, 1.7);
+    Pose calm;
+    calm.eyes = "closed";
+    calm.brows = "relaxed";
+    calm.mouth = "smile";
+    p.save();
+    p.translate(centre.x() + 0.5, centre.y() + 1.5);  // where the game puts the strained face
+    p.scale(0.5, 0.5);
+    drawHeadCloseUp(p, pal, calm);
+    p.restore();
+    // the name tab on two cords from the bunting rope
+    p.setPen(QPen(pal.c("ink", 2), 1.2));
+    p.drawLine(QPointF(68, 41), QPointF(68, 80));
+    p.drawLine(QPointF(96, 44), QPointF(96, 80));
     QPainterPath tab;
-    tab.addRoundedRect(QRectF(62, 112, 40, 16), 5, 5);
+    tab.addRoundedRect(QRectF(60, 78, 44, 17), 5, 5);
     outlined(p, tab, pal.c("red", 9), ink, 1.4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal.c("yellow", 12));
+    for (double x : {65.0, 99.0})
+        p.drawEllipse(QPointF(x, 82.5), 1.3, 1.3);
     QFont font(art.gothicFamily);
     font.setPixelSize(13);
     font.setBold(true);
-    p.setPen(Qt::NoPen);
     p.setBrush(pal.c("grey", -1));
-    p.drawPath(placed(textPath(font, "いき"), 82, 125));
+    p.drawPath(placed(textPath(font, "いき"), 82, 91.5));
 }
 
 }  // namespace

@@ -23,8 +23,10 @@ void drawRegion(QPainter& p, const ArtSources& art, const Region& region)
 {
     const QString& n = region.name;
     const Palette& pal = *art.palette;
-    if (n == "standby" || n == "finish" || n.startsWith("pose "))
-        drawCharacter(p, pal, art.pose(n));
+    if (n.startsWith("pose ") && n.endsWith(" 2"))
+        drawSquashedCharacterInCell(p, pal, art.pose(n));
+    else if (n == "standby" || n == "finish" || n.startsWith("pose "))
+        drawCharacterInCell(p, pal, art.pose(n));
     else if (n == "bottle full" || n == "bottle empty")
         drawBottle(p, pal, n == "bottle full");
     else if (n.startsWith("burst "))

@@ -57,8 +57,10 @@ struct Scene {
     void bottle(int percent)
     {
         at("bottle full", 291, 120);
-        const int srcBottom = percent >= 100 ? 260 : 188 + int(0.66 * std::min(percent, 99));
-        part(QRect(350, 160, 50, srcBottom - 160), 291, 120);
+        constexpr klAtlas::Rect empty = klAtlas::kBottleEmpty;
+        const int level = empty.top + klAtlas::kLiquidTop + int(0.66 * std::min(percent, 99));
+        const int srcBottom = percent >= 100 ? empty.bottom : level;
+        part(QRect(empty.left, empty.top, empty.width(), srcBottom - empty.top), 291, 120);
     }
     // The breath burst and face at gauge value q (30..100), frame `red`.
     void gauge(int q, bool red)
@@ -163,6 +165,7 @@ bool writeScenes(const QString& path, const AtlasImage& atlas, const ArtSources&
         s.bottle(55);
         s.timer(31070);
         s.scaled("pose 2 2", QRect(87, 87, 200, 160));
+        s.gauge(100, false);  // the burst stays at its last size, yellow
         screens.push_back(s.screen);
     }
     {   // success

@@ -126,14 +126,12 @@ void drawInvitation(QPainter& p, const ArtSources& art)
     style.ink = pal.c("night", 0);
     style.inkWidth = 1.2;
     drawLetters(p, placed(textPath(font, kInvitation), 200, 279.5), style);
-    // a little pointer clicking the button
-    QTransform t;
-    t.translate(276, 274);
-    t.scale(1.3, 1.3);
-    p.save();
-    p.setTransform(t, true);
-    drawPointer(p, pal, false);
-    p.restore();
+    // Twinkles at both ends. No arrow here: the game's own pointer is the only
+    // one on the title, so a painted one would read as a second cursor.
+    for (double x : {128.0, 272.0}) {
+        const QPainterPath star = jaggedStar(QPointF(x, 273), 6, 6, 0.3, 4, 90, nullptr, 0);
+        outlined(p, star, pal.c("yellow", 14), pal.c("yellow", 4), 1.0);
+    }
 }
 
 }  // namespace

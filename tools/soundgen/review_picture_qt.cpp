@@ -19,6 +19,9 @@ constexpr int kWidth = 1000;
 constexpr int kWaveHeight = 180;
 constexpr int kSpectrumBins = 256;  // FFT of 512: 43 Hz per row up to 11 kHz
 constexpr int kFftSize = 2 * kSpectrumBins;
+constexpr int kAxisHeight = 22;  // time axis under both panels
+constexpr int kScaleWidth = 64;  // level scales right of the panels
+constexpr double kFloorDb = -90.0;  // darkest colour of the spectrogram
 
 void fft(std::vector<std::complex<double>> &a)
 {
@@ -68,6 +71,12 @@ void drawWaveform(QPainter &p, const Signal &s)
     }
 }
 
+QColor spectrumColour(double db)
+{
+    const double level = std::clamp((db - kFloorDb) / -kFloorDb, 0.0, 1.0);
+    return QColor::fromHsvF(0.7 - 0.7 * level, 0.9, level);
+}
+
 void drawSpectrogram(QImage &image, const Signal &s)
 {
     std::vector<std::complex<double>> frame(kFftSize);
@@ -82,10 +91,63 @@ void drawSpectrogram(QImage &image, const Signal &s)
         fft(frame);
         for (int bin = 0; bin < kSpectrumBins; ++bin) {
             const double db = 20.0 * std::log10(std::abs(frame[bin]) / (kFftSize / 4.0) + 1e-9);
-            const double level = std::clamp((db + 90.0) / 90.0, 0.0, 1.0);
             const int y = kWaveHeight + kSpectrumBins - 1 - bin;
-            image.setPixelColor(x, y, QColor::fromHsvF(0.7 - 0.7 * level, 0.9, level));
+            image.setPixelColor(x, y, spectrumColour(db));
         }
+    }
+}
+
+// A round step between time ticks that gives five to ten of them.
+double tickSeconds(double length)
+{
+    for (double step : {0.01, 0.02, 0.05, 0.1, 0.2, 0.25, 0.5, 1.0}) {
+        if (length / step <= 10.0) {
+            return step;
+        }
+    }
+    return 2.0;
+}
+
+// Seconds along the bottom, with faint lines through both panels.
+void drawTimeAxis(QPainter &p, double length)
+{
+    const int top = kWaveHeight + kSpectrumBins;
+    p.fillRect(0, top, kWidth, kAxisHeight, QColor(12, 14, 20));
+    const double step = tickSeconds(length);
+    for (int k = 0; k * step <= length; ++k) {
+        const int x = static_cast<int>(k * step / length * (kWidth - 1));
+        p.setPen(QColor(255, 255, 255, 40));
+        p.drawLine(x, 0, x, top - 1);
+        p.setPen(QColor(200, 200, 210));
+        p.drawLine(x, top, x, top + 4);
+        const QString label = QString::number(k * step, 'f', step < 0.1 ? 2 : (step < 1.0 ? 2 : 1)) + " s";
+        p.drawText(std::min(x + 3, kWidth - 40), top + 16, label);
+    }
+}
+
+// Sample level in dBFS beside the waveform, the colour key beside the spectrogram.
+void drawLevelScales(QPainter &p)
+{
+    p.fillRect(kWidth, 0, kScaleWidth, kWaveHeight + kSpectrumBins + kAxisHeight, QColor(12, 14, 20));
+    const int mid = kWaveHeight / 2;
+    for (double db : {0.0, -6.0, -12.0, -20.0}) {
+        const int offset = static_cast<int>(std::pow(10.0, db / 20.0) * (mid - 2));
+        for (int y : {mid - offset, mid + offset}) {
+            p.setPen(QColor(255, 255, 255, db == 0.0 ? 90 : 45));
+            p.drawLine(0, y, kWidth - 1, y);
+        }
+        p.setPen(QColor(200, 200, 210));
+        p.drawText(kWidth + 4, std::max(mid - offset + 4, 12), QString::number(db, 'f', 0) + " dB");
+    }
+    const int top = kWaveHeight + 8, height = kSpectrumBins - 16;
+    for (int y = 0; y < height; ++y) {
+        p.setPen(spectrumColour(kFloorDb * y / (height - 1)));
+        p.drawLine(kWidth + 4, top + y, kWidth + 14, top + y);
+    }
+    p.setPen(QColor(200, 200, 210));
+    for (double db : {0.0, -30.0, -60.0, -90.0}) {
+        const int y = top + static_cast<int>(db / kFloorDb * (height - 1));
+        p.drawText(kWidth + 18, y + 4, QString::number(db, 'f', 0) + " dB");
     }
 }
 
@@ -109,7 +171,7 @@ ReviewPictures::~ReviewPictures() = default;
 
 bool ReviewPictures::write(const Signal &samples, const std::string &title, const std::string &path)
 {
-    QImage image(kWidth, kWaveHeight + kSpectrumBins, QImage::Format_RGB32);
+    QImage image(kWidth + kScaleWidth, kWaveHeight + kSpectrumBins + kAxisHeight, QImage::Format_RGB32);
     image.fill(Qt::black);
     {
         QPainter painter(&image);
@@ -124,6 +186,8 @@ bool ReviewPictures::write(const Signal &samples, const std::string &title, cons
         const int y = kWaveHeight + kSpectrumBins - khz * 1000 * kFftSize / kSampleRate;
         painter.drawText(2, y + 4, QString::number(khz) + QStringLiteral(" kHz"));
     }
+    drawTimeAxis(painter, static_cast<double>(samples.size()) / kSampleRate);
+    drawLevelScales(painter);
     painter.end();
     return image.save(QString::fromStdString(path), "PNG");
 }

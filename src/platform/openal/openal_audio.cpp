@@ -6,25 +6,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
+#include "platform/trace.h"
 
 namespace pq {
 
 namespace {
-
-void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-void trace(const char* format, ...)
-{
-    if (!std::getenv("PQ_TRACE"))
-        return;
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-}
 
 // Runs one AL call with a clean error state; true when it raised no error.
 template <class Call>
@@ -174,6 +160,8 @@ std::unique_ptr<AudioDevice> openOpenAlAudioDevice()
         alcCloseDevice(device);
         return nullptr;
     }
+    // Headroom for sounds that overlap; without it the mix can clip.
+    alCall("alListenerf(AL_GAIN)", [] { alListenerf(AL_GAIN, kAudioMasterGain); });
     return std::make_unique<OpenAlAudioDevice>(device, context);
 }
 

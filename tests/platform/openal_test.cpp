@@ -2,12 +2,14 @@
 // (ALSOFT_DRIVERS=null): buffers are made, mixed and played for real.
 #include <gtest/gtest.h>
 
+#include <AL/al.h>
+
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/headless/headless_window.h"
 #include "platform/openal/openal_audio.h"
-#include "runtime/runtime.h"
+#include "diagnostics/diagnostics.h"
 #include "common/scratch_dir.h"
 #include "sound/sound.h"
 #include "sound/sound_local.h"
@@ -20,18 +22,19 @@ protected:
     void SetUp() override
     {
         klGameWindow = &window_;
-        pq::setAudioDeviceFactory(pq::openOpenAlAudioDevice);
+        pq::setAudioOutput(&openAl_);
         ASSERT_EQ(1, klSoundInit()) << "OpenAL Soft's null device did not open";
     }
     void TearDown() override
     {
         klSoundRelease();
-        pq::setAudioDeviceFactory(nullptr);
+        pq::setAudioOutput(nullptr);
         klGameWindow = nullptr;
     }
 
     static bool playing(int index) { return klSoundModule.table[static_cast<size_t>(index)].buffer->isPlaying(); }
 
+    pq::OpenAlAudioOutput openAl_;
     pq::HeadlessWindow window_;
     ScratchDir dir_;
 };
@@ -58,6 +61,15 @@ TEST_F(OpenAlSoundTest, EightAndSixteenBitSoundsPlayStopAndRestart)
     EXPECT_EQ(1, klSoundPlay(music, 0));
     EXPECT_TRUE(playing(music));
     EXPECT_TRUE(window_.boxes.empty());
+}
+
+// The recordings are mastered near full scale each; the device leaves the
+// headroom their sum needs (see the sound mix test of the shipped files).
+TEST_F(OpenAlSoundTest, MixesAtTheMasterGain)
+{
+    ALfloat gain = 0.0f;
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_FLOAT_EQ(pq::kAudioMasterGain, gain);
 }
 
 TEST_F(OpenAlSoundTest, FormatsOpenAlCannotPlayAreReported)
