@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/image_loader.h"
+#include "platform/url_opener.h"
 #include "platform/work_area.h"
 
 namespace pq {

@@ -17,6 +17,7 @@
 //   audioOutput    AudioOutput    HeadlessAudioOutput           OpenAlAudioOutput (openal)
 //   imageLoader    ImageLoader    NoImageLoader (loads none)    QtImageLoader (qt)
 //   displayFaults  DisplayFaults  DisplayFaults (no faults)     tests set its fields
+//   urlOpener      UrlOpener      RecordingUrlOpener (keeps)    QtUrlOpener (qt)
 //
 // Adding a service: its interface header (which includes this one), one line
 // in the list below, and its default back end's header in services.cpp.
@@ -33,7 +34,8 @@
     X(WorkArea, workArea, setWorkArea, FixedWorkArea)              \
     X(AudioOutput, audioOutput, setAudioOutput, HeadlessAudioOutput) \
     X(ImageLoader, imageLoader, setImageLoader, NoImageLoader)     \
-    X(DisplayFaults, displayFaults, setDisplayFaults, DisplayFaults)
+    X(DisplayFaults, displayFaults, setDisplayFaults, DisplayFaults) \
+    X(UrlOpener, urlOpener, setUrlOpener, RecordingUrlOpener)
 
 namespace pq {
 

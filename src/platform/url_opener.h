@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services.h"
+
 namespace pq {
 
 class UrlOpener {
@@ -28,12 +30,5 @@ public:
     std::vector<std::string> opened;
     bool accept = true;
 };
-
-// The process-wide opener; a RecordingUrlOpener until another is installed.
-UrlOpener& urlOpener();
-void setUrlOpener(UrlOpener* opener);  // null restores the recording one
-
-// The desktop's opener (defined in pq_platform_qt). Lives for the process.
-UrlOpener* desktopUrlOpener();
 
 }  // namespace pq

@@ -1,28 +1,14 @@
-// The desktop's opener: the session's preferred handler for the address.
+#include "platform/qt/url_opener_qt.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "platform/url_opener.h"
-
 namespace pq {
 
-namespace {
-
-class QtUrlOpener final : public UrlOpener {
-public:
-    bool open(const std::string& address) override
-    {
-        const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
-        return url.isValid() && !url.isRelative() && QDesktopServices::openUrl(url);
-    }
-};
-
-}  // namespace
-
-UrlOpener* desktopUrlOpener()
+bool QtUrlOpener::open(const std::string& address)
 {
-    static QtUrlOpener opener;
-    return &opener;
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    return url.isValid() && !url.isRelative() && QDesktopServices::openUrl(url);
 }
 
 }  // namespace pq
