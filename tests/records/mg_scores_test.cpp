@@ -17,7 +17,7 @@ MgInfo tableOf(const std::vector<uint32_t>& values)
     for (size_t i = 0; i < values.size(); ++i) {
         MgScoreRow& row = record.scores[i];
         std::snprintf(row.scoreText, sizeof row.scoreText, "t%u", values[i]);
-        std::snprintf(row.name, sizeof row.name, "n%zu", i);
+        std::snprintf(row.name, sizeof row.name, "n%u", static_cast<unsigned>(i));
         row.scoreValue = values[i];
     }
     return record;
