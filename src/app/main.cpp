@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop_session.h"
-#include "app/quit_on_signal.h"
+#include "shell/desktop_session.h"
+#include "shell/quit_on_signal.h"
 #include "platform/audio_device.h"
 #include "platform/display.h"
 #include "platform/image_loader.h"

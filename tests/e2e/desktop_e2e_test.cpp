@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/atlas_match.h"
+#include "shell/atlas_match.h"
 #include "common/scratch_dir.h"
 
 extern char** environ;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/mg_desktop_host.h"
-#include "app/mg_desktop_record.h"
-#include "platform/qt/game_window_qt.h"
+#include "shell/mg_desktop_host.h"
+#include "shell/mg_desktop_record.h"
+#include "shell/game_window_qt.h"
 #include "platform/qt/work_area_qt.h"
 
 class CMgDesktopSession {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/mg_desktop_host.h"
-#include "app/recording_game.h"
+#include "shell/mg_desktop_host.h"
+#include "shell/recording_game.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_window.h"
 

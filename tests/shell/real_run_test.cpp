@@ -7,11 +7,11 @@
 #include <QMouseEvent>
 #include <memory>
 
-#include "app/atlas_match.h"
-#include "app/mg_desktop_host.h"
-#include "app/qt_test_app.h"
+#include "shell/atlas_match.h"
+#include "shell/mg_desktop_host.h"
+#include "shell/qt_test_app.h"
 #include "platform/clock.h"
-#include "platform/qt/game_window_qt.h"
+#include "shell/game_window_qt.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/desktop_session.h"
+#include "shell/desktop_session.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/tick_check.h"
+#include "shell/tick_check.h"
 #include "runtime/runtime.h"
 #include "shell/mg_pack.h"
 #include "shell/mg_run_state.h"

@@ -1,4 +1,4 @@
-#include "app/mg_desktop_record.h"
+#include "shell/mg_desktop_record.h"
 
 #include <utility>
 

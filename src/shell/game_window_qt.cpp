@@ -1,4 +1,4 @@
-#include "platform/qt/game_window_qt.h"
+#include "shell/game_window_qt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

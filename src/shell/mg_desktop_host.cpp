@@ -1,4 +1,4 @@
-#include "app/mg_desktop_host.h"
+#include "shell/mg_desktop_host.h"
 
 CMgDesktopHost::CMgDesktopHost(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
     : game_(std::move(game)), packResourceId_(packResourceId)

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop_session.h"
-#include "app/qt_test_app.h"
-#include "app/recording_game.h"
+#include "shell/desktop_session.h"
+#include "shell/qt_test_app.h"
+#include "shell/recording_game.h"
 #include "platform/clock.h"
 #include "platform/qt/profile_store_qt.h"
 #include "records/mg_record_io.h"

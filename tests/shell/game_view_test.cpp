@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <vector>
 
-#include "app/qt_test_app.h"
+#include "shell/qt_test_app.h"
 #include "platform/clock.h"
-#include "platform/qt/game_window_qt.h"
+#include "shell/game_window_qt.h"
 #include "platform/surface.h"
 #include "platform/system_palette.h"
 
