@@ -17,6 +17,9 @@ QString mgString(int id)
     case kStrHomepage: return QStringLiteral(PQ_HOMEPAGE_URL);
     case kStrHomepageTip: return QStringLiteral("モルピコタ ホームページ");
     case kStrRankingAddress: return QStringLiteral(PQ_RANKING_URL);
+    case kStrHelpMissing: return QStringLiteral("ヘルプファイルが見つかりません。");
+    case kStrRecordNotSaved:
+        return QStringLiteral("記録を保存できませんでした。前に保存した記録はそのまま残っています。");
     default: break;
     }
     if (const MgCommandEntry* command = mgCommand(id))

@@ -10,5 +10,7 @@ QString mgString(int id);
 enum MgStringId : int {
     kStrHomepage = 1008,      // the maker's homepage address
     kStrHomepageTip = 1010,   // tip of the homepage link
-    kStrRankingAddress = 1103 // default ranking address
+    kStrRankingAddress = 1103, // default ranking address
+    kStrHelpMissing = 1300,    // the help page is not where it should be
+    kStrRecordNotSaved = 1301  // the player record could not be stored
 };

@@ -12,15 +12,7 @@ CMgDesktopRecord::CMgDesktopRecord(const std::string& title, std::string product
 void CMgDesktopRecord::load(pq::WorkAreaSize workArea)
 {
     MgLoadRecord(store_, productCode_, workArea, info_);
-    loadedClicks_ = info_.totalClicks;
-    loadedPlayMs_ = info_.totalPlayMs;
     loaded_ = true;
-}
-
-void CMgDesktopRecord::setRunTotals(uint32_t clicks, uint32_t playMs)
-{
-    info_.totalClicks = loadedClicks_ + clicks;
-    info_.totalPlayMs = loadedPlayMs_ + playMs;
 }
 
 void CMgDesktopRecord::setWindowPosition(int x, int y)

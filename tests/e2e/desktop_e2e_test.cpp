@@ -126,6 +126,9 @@ private:
     std::string name_;
 };
 
+// The game view's part of a grab of the frame's client area (under the bar).
+QImage viewPart(const fs::path& grab) { return QImage(grab.string().c_str()).copy(0, 36, 400, 300); }
+
 class DesktopE2ETest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -203,13 +206,13 @@ TEST_F(DesktopE2ETest, ClickStartsARoundOnScreenAndEscQuits)
 
     const fs::path title = dir.path() / "title.png";
     ASSERT_EQ(0, run({std::getenv("PQ_SCREEN_GRAB"), title.string(), window}));
-    EXPECT_GT(matchingShare(QImage(title.string().c_str()), atlas, kAtlasTitleTop), 0.9);
+    EXPECT_GT(matchingShare(viewPart(title), atlas, kAtlasTitleTop), 0.9);
 
     ASSERT_EQ(0, run({"xdotool", "mousemove", "--window", window, "200", "150", "click", "1"}));
     std::this_thread::sleep_for(2500ms);  // READY, GO! and the first second of the round
     const fs::path round = dir.path() / "round.png";
     ASSERT_EQ(0, run({std::getenv("PQ_SCREEN_GRAB"), round.string(), window}));
-    EXPECT_GT(matchingShare(QImage(round.string().c_str()), atlas, kAtlasPlayTop), 0.5);
+    EXPECT_GT(matchingShare(viewPart(round), atlas, kAtlasPlayTop), 0.5);
 
     ASSERT_EQ(0, run({"xdotool", "key", "Escape"}));
     EXPECT_EQ(0, waitExit(game, 10000ms));

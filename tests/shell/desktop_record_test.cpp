@@ -1,75 +1,41 @@
-// The desktop session keeps the player record in the user's profile: loaded
+// The frame keeps the player record in the user's profile: loaded
 // when the window is shown, counted into while it runs, saved when it goes.
 // The configuration folder is a temporary one, never the user's own.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QMouseEvent>
 #include <QScreen>
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "shell/desktop_session.h"
-#include "shell/qt_test_app.h"
-#include "shell/recording_game.h"
-#include "platform/clock.h"
 #include "platform/qt/profile_store_qt.h"
 #include "records/mg_record_io.h"
-#include "records/temp_config_home.h"
+#include "shell/frame_fixture.h"
+#include "shell/window_placement.h"
 
 namespace {
 
 constexpr char kTitle[] = "ポロッタ";
 constexpr char kProductCode[] = "PQ210";
 
-class DesktopRecordTest : public ::testing::Test {
+class DesktopRecordTest : public FrameFixture {
 protected:
-    void SetUp() override
-    {
-        pq::setClock(&clock);
-        clock.set(20000);
-    }
-    void TearDown() override
-    {
-        session.reset();
-        pq::setClock(nullptr);
-    }
-
     // A new run of the program, shown and through its start-up step.
     void startSession()
     {
-        session.reset();
-        session = std::make_unique<CMgDesktopSession>(std::make_unique<RecordingGame>(calls));
-        ASSERT_TRUE(session->show());
-        for (int i = 0; i < 100 && !session->host().initialised(); ++i)
-            QApplication::processEvents();
-        ASSERT_TRUE(session->host().initialised());
+        ready();
+        ASSERT_TRUE(frame->initialised());
     }
     void endSession()
     {
-        session->close();
+        frame->destroy();
         QApplication::processEvents();
-    }
-    void click(Qt::MouseButton button = Qt::LeftButton)
-    {
-        QWidget* view = session->mainWindow().view();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(200, 150), QPointF(200, 150), button,
-                          button, Qt::NoModifier);
-        QApplication::sendEvent(view, &press);
     }
     void playFor(uint32_t ms)
     {
         clock.advance(ms);
-        session->host().commandReset();
+        frame->command(kCmdReset);
     }
     QPoint windowPosition()
     {
         QApplication::processEvents();
-        return session->mainWindow().pos();
+        return frame->pos();
     }
-
     // What the profile holds now, as the next run would read it.
     MgInfo storedRecord()
     {
@@ -99,11 +65,6 @@ protected:
                 (area.height() - kMgDefaultFrameHeight) / 2};
     }
 
-    QtAppFirst app;
-    TempConfigHome home;
-    pq::VirtualClock clock;
-    std::vector<std::string> calls;
-    std::unique_ptr<CMgDesktopSession> session;
 };
 
 TEST_F(DesktopRecordTest, ClicksAndPlayTimeAddUpAcrossRuns)
@@ -115,8 +76,8 @@ TEST_F(DesktopRecordTest, ClicksAndPlayTimeAddUpAcrossRuns)
     endSession();
 
     startSession();
-    EXPECT_EQ(2u, session->record().info().totalClicks);
-    EXPECT_EQ(1500u, session->record().info().totalPlayMs);
+    EXPECT_EQ(2u, frame->record().info().totalClicks);
+    EXPECT_EQ(1500u, frame->record().info().totalPlayMs);
     click();
     playFor(250);
     click();
@@ -152,21 +113,24 @@ TEST_F(DesktopRecordTest, TheWindowReopensWhereItWasClosed)
     startSession();
     EXPECT_EQ(QPoint(120, 70), windowPosition());
 
-    session->mainWindow().move(150, 90);
+    frame->move(150, 90);
     EXPECT_EQ(QPoint(150, 90), windowPosition());
     endSession();
 
     startSession();
-    EXPECT_EQ(150, session->record().info().windowX);
-    EXPECT_EQ(90, session->record().info().windowY);
+    EXPECT_EQ(150, frame->record().info().windowX);
+    EXPECT_EQ(90, frame->record().info().windowY);
     EXPECT_EQ(QPoint(150, 90), windowPosition());
 }
 
-TEST_F(DesktopRecordTest, APositionOffEveryScreenStartsCentred)
+TEST_F(DesktopRecordTest, APositionPartlyOffTheScreenIsMovedTheLeastToFit)
 {
-    storeRecord(firstRunRecord(30000, 30000));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    storeRecord(firstRunRecord(area.right() - 100, 30000));
     startSession();
-    EXPECT_EQ(centredOnWorkArea(), windowPosition());
+    const QRect outer = frame->frameGeometry();
+    EXPECT_EQ(QPoint(area.right() + 1 - outer.width(), area.bottom() + 1 - outer.height()),
+              windowPosition());
 }
 
 TEST_F(DesktopRecordTest, ADamagedRecordGivesTheDefaultsAndIsReplacedAtExit)
@@ -176,7 +140,7 @@ TEST_F(DesktopRecordTest, ADamagedRecordGivesTheDefaultsAndIsReplacedAtExit)
         ASSERT_TRUE(store.writeProfileString(kMgProfileSection, kProductCode, "damaged"));
     }
     startSession();
-    const MgInfo& loaded = session->record().info();
+    const MgInfo& loaded = frame->record().info();
     EXPECT_EQ(centredOnWorkArea(), QPoint(loaded.windowX, loaded.windowY));
     EXPECT_EQ(centredOnWorkArea(), windowPosition());
     EXPECT_EQ(0u, loaded.totalClicks);
@@ -191,11 +155,49 @@ TEST_F(DesktopRecordTest, ADamagedRecordGivesTheDefaultsAndIsReplacedAtExit)
 
 TEST_F(DesktopRecordTest, NoRecordIsWrittenWithoutAGame)
 {
-    CMgDesktopSession empty{nullptr};
-    EXPECT_FALSE(empty.show());
-    empty.close();
+    CMgFrame empty{nullptr};
+    EXPECT_FALSE(empty.showFrame());
+    empty.destroy();
     pq::DesktopProfileStore store(kMgProfileOrganisation, kTitle);
     EXPECT_FALSE(store.readProfileString(kMgProfileSection, kProductCode).has_value());
+}
+
+struct PlacementCase {
+    QRect window;
+    QPoint expected;
+};
+
+// Two screens side by side, the primary's panel taking its top 30 rows.
+TEST(WindowPlacementTest, KeptWhenItFitsElseMovedTheLeastElseCentred)
+{
+    const QList<QRect> areas{QRect(0, 30, 1280, 994), QRect(1280, 0, 1024, 768)};
+    const PlacementCase table[] = {
+        {{100, 100, 406, 361}, {100, 100}},        // fits
+        {{874, 662, 800, 600}, {480, 424}},        // the scale-2 report: pulled back in
+        {{1200, 50, 406, 361}, {1280, 50}},        // nearer on the second screen
+        {{-300, -40, 406, 361}, {0, 30}},          // off the top-left corner
+        {{30000, 30000, 406, 361}, {1898, 407}},   // far away: nearest corner that fits
+        {{10, 10, 2000, 2000}, {-360, -473}},      // fits no screen: centred on the primary
+    };
+    for (const PlacementCase& c : table)
+        EXPECT_EQ(c.expected, mgPlaceWindow(c.window, areas)) << c.window.x() << "," << c.window.y();
+}
+
+TEST_F(DesktopRecordTest, AFailedSaveIsToldOnStderrAndInABox)
+{
+    storeRecord(firstRunRecord(40, 30));
+    startSession();
+    click();
+    // The maker's folder turns into a file: nothing can be written there.
+    std::filesystem::remove_all(home.makerFolder());
+    writeTextFile(home.makerFolder(), "not a folder");
+    BoxCloser boxes;
+    testing::internal::CaptureStderr();
+    endSession();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, said.find("can't save the player record")) << said;
+    EXPECT_EQ(std::vector<std::string>{"記録を保存できませんでした。前に保存した記録はそのまま残っています。"},
+              boxes.texts);
 }
 
 }  // namespace

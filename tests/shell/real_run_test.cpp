@@ -1,17 +1,18 @@
-// The real game in the desktop view, on a virtual clock: the start-up step
-// unpacks the embedded pack, the pump's ticks show the title picture, and a
-// click in the view starts a round.
+// The real game in the frame, on a virtual clock: the start-up step unpacks
+// the embedded pack, the pump's ticks show the title picture, and a click in
+// the view starts a round.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QMouseEvent>
 #include <memory>
 
-#include "shell/atlas_match.h"
-#include "shell/mg_desktop_host.h"
-#include "shell/qt_test_app.h"
 #include "platform/clock.h"
-#include "shell/game_window_qt.h"
+#include "records/temp_config_home.h"
+#include "shell/atlas_match.h"
+#include "shell/mg_frame.h"
+#include "shell/mg_pump.h"
+#include "shell/qt_test_app.h"
 
 namespace {
 
@@ -21,30 +22,30 @@ protected:
     {
         pq::setClock(&clock);
         clock.set(5000);
-        host = std::make_unique<CMgDesktopHost>(std::unique_ptr<CMgGame>(klCreateGame()));
-        host->attach(*window.view(), window);
-        window.view()->setMessageHandler([this](const pq::Message& m) { host->viewMessage(m); });
-        window.show();
     }
     void TearDown() override
     {
-        host.reset();
+        pump.reset();
+        frame.reset();
         pq::setClock(nullptr);
     }
 
-    void runMs(int ms)
+    // Sleeps as long as the pump asks, handling events in between.
+    void runMs(uint32_t ms)
     {
-        for (int i = 0; i < ms; ++i) {
-            clock.advance(1);
-            host->pumpTick();
+        const uint32_t until = clock.timeMs() + ms;
+        while (clock.timeMs() < until) {
+            const int sleep = pump->runOnce();
+            clock.advance(sleep > 0 ? static_cast<uint32_t>(sleep) : 1);
             QApplication::processEvents();
         }
     }
 
     QtAppFirst app;
+    TempConfigHome home;
     pq::VirtualClock clock;
-    pq::QtMainWindow window{400, 300};
-    std::unique_ptr<CMgDesktopHost> host;
+    std::unique_ptr<CMgFrame> frame = std::make_unique<CMgFrame>(std::unique_ptr<CMgGame>(klCreateGame()));
+    std::unique_ptr<CMgPump> pump = std::make_unique<CMgPump>(*frame);
 };
 
 TEST_F(RealRunTest, TheTitleIsPresentedAndAClickStartsARound)
@@ -52,19 +53,19 @@ TEST_F(RealRunTest, TheTitleIsPresentedAndAClickStartsARound)
     const QImage atlas = loadShippedAtlas();
     ASSERT_FALSE(atlas.isNull());
 
-    pq::QtGameView* view = window.view();
-    view->postMessage(pq::Message{view, WM_MG_READY, 0, 0});
+    ASSERT_TRUE(frame->showFrame());
+    for (int i = 0; i < 100 && !frame->initialised(); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(frame->initialised());
     runMs(300);
-    ASSERT_TRUE(host->initialised());
+    CMgView* view = frame->view();
     EXPECT_GE(view->presents(), 15);  // one picture per 16 ms step
     EXPECT_GT(matchingShare(view->picture(), atlas, kAtlasTitleTop), 0.9);
-    EXPECT_FALSE(view->cursorShown());
 
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(200, 150), QPointF(200, 150),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &press);
-    EXPECT_EQ(klRunRunning, host->runState());
-    EXPECT_EQ(1u, host->totalClicks());
+    EXPECT_EQ(klRunRunning, frame->runState());
     runMs(500);
     EXPECT_LT(matchingShare(view->picture(), atlas, kAtlasTitleTop), 0.5);
 }

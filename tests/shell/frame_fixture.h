@@ -1,0 +1,107 @@
+// A frame around a recording game module on the offscreen platform, with a
+// virtual clock and a temporary configuration folder (the record is never
+// the user's own). ready() shows the frame and runs its start-up step.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/commands.h"
+#include "platform/clock.h"
+#include "records/temp_config_home.h"
+#include "shell/mg_frame.h"
+#include "shell/qt_test_app.h"
+#include "shell/recording_game.h"
+
+using Calls = std::vector<std::string>;
+
+// The text of every message box that opens while the object lives; each is
+// closed at once, as a player pressing OK would.
+class BoxCloser {
+public:
+    BoxCloser() { poll(); }
+    std::vector<std::string> texts;
+
+private:
+    void poll()
+    {
+        QTimer::singleShot(5, &guard_, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text().toStdString());
+                box->accept();
+            }
+            poll();
+        });
+    }
+    QObject guard_;
+};
+
+class FrameFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pq::setClock(&clock);
+        clock.set(1000);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        pq::setClock(nullptr);
+    }
+
+    void make(uint32_t packId = 0xFFFF)
+    {
+        frame.reset();
+        auto g = std::make_unique<RecordingGame>(calls);
+        game = g.get();
+        game->startResult = startResult;
+        game->usesPack = usesPack;
+        frame = std::make_unique<CMgFrame>(std::move(g), packId);
+    }
+    // Shown and through the start-up step (or its failure), calls forgotten.
+    void ready()
+    {
+        make();
+        ASSERT_TRUE(frame->showFrame());
+        for (int i = 0; i < 100 && !frame->initialised() && !frame->isHidden(); ++i)
+            QApplication::processEvents();
+        calls.clear();
+    }
+    void send(uint32_t id, int x = 200, int y = 150)
+    {
+        frame->viewMessage(pq::Message{frame->view(), id, 0, pq::packPoint(x, y)});
+    }
+    void click(Qt::MouseButton button = Qt::LeftButton)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(200, 150), QPointF(200, 150), button,
+                          button, Qt::NoModifier);
+        QApplication::sendEvent(frame->view(), &press);
+    }
+    // Brings a ready frame to run state 0, 1 or 2 and forgets the calls.
+    void enterState(int state)
+    {
+        if (state != klRunStopped)
+            frame->setRunState(klRequestStart);
+        if (state == klRunPaused)
+            frame->setRunState(klRequestTogglePause);
+        calls.clear();
+    }
+    bool stopChecked() const { return frame->stopButton()->isChecked(); }
+    bool stopEnabled() const { return frame->stopButton()->isEnabled(); }
+
+    QtAppFirst app;
+    TempConfigHome home;
+    pq::VirtualClock clock;
+    int startResult = 0;
+    int usesPack = 0;
+    Calls calls;
+    RecordingGame* game = nullptr;
+    std::unique_ptr<CMgFrame> frame;
+};
