@@ -6,7 +6,7 @@
 #include "platform/audio_device.h"
 #include "platform/headless/headless_window.h"
 #include "platform/openal/openal_audio.h"
-#include "runtime/runtime.h"
+#include "diagnostics/diagnostics.h"
 #include "shell/mg_pack.h"
 #include "shell/pack_format.h"
 #include "common/scratch_dir.h"
@@ -16,13 +16,13 @@ namespace {
 
 const char* const kSounds[] = {"bgm.wav", "ready.wav", "go.wav", "gokkun.wav", "spew.wav", "pu.wav", "puha.wav"};
 
-void unpackAndLoad(benchmark::State& state, pq::AudioDeviceFactory factory)
+void unpackAndLoad(benchmark::State& state, pq::AudioOutput* output)
 {
     ScratchDir temp;
     TmpDirOverride tmpDir(temp.path());
     pq::HeadlessWindow window;
     klGameWindow = &window;
-    pq::setAudioDeviceFactory(factory);
+    pq::setAudioOutput(output);
     if (!klSoundInit()) {
         state.SkipWithError("no audio device");
         return;
@@ -44,7 +44,7 @@ void unpackAndLoad(benchmark::State& state, pq::AudioDeviceFactory factory)
     if (!window.boxes.empty())
         state.SkipWithError(window.boxes.front().text.c_str());
     klSoundRelease();
-    pq::setAudioDeviceFactory(nullptr);
+    pq::setAudioOutput(nullptr);
     klGameWindow = nullptr;
 }
 
@@ -54,7 +54,8 @@ void BM_UnpackPackAndLoadSounds_Headless(benchmark::State& state) { unpackAndLoa
 void BM_UnpackPackAndLoadSounds_OpenAl(benchmark::State& state)
 {
     ::setenv("ALSOFT_DRIVERS", "null", 0);
-    unpackAndLoad(state, pq::openOpenAlAudioDevice);
+    pq::OpenAlAudioOutput openAl;
+    unpackAndLoad(state, &openAl);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include "platform/audio_device.h"
 #include "platform/display.h"
-#include "platform/image_loader.h"
 #include "platform/openal/openal_audio.h"
+#include "platform/qt/image_loader_qt.h"
 #include "shell/mg_app.h"
 #include "shell/quit_on_signal.h"
 
@@ -22,9 +22,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "porotta: %s\n", error.c_str());
         return 2;
     }
+    // The services outlive the application, whose frame ends the game module.
+    pq::OpenAlAudioOutput openAl;
+    pq::setAudioOutput(&openAl);
+    pq::QtImageLoader toolkitImages;
+    pq::setImageLoader(&toolkitImages);
     CMgApp app(argc, argv);
-    pq::setAudioDeviceFactory(pq::openOpenAlAudioDevice);
-    pq::setImageLoader(pq::desktopImageLoader());
     if (!pqQuitEventLoopOnSignals())
         std::fprintf(stderr, "porotta: stop signals will leave the unpacked assets behind\n");
 

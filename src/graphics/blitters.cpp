@@ -6,7 +6,6 @@
 #include <climits>
 
 #include "graphics/graphics_local.h"
-#include "runtime/runtime.h"
 
 namespace {
 

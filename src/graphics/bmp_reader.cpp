@@ -9,7 +9,6 @@
 
 #include "graphics/bmp_file.h"
 #include "graphics/graphics_local.h"
-#include "runtime/runtime.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 // The display: device, primary surface with its clipper, and the back surface.
 #include "graphics/graphics_local.h"
-#include "runtime/runtime.h"
+#include "platform/clock.h"
 
 uint8_t klDisplayBits = 0;
+int klDisplayLost = 0;
+uint32_t klDisplayLostTime = 0;
 klDrawProcessState klDrawProcess;
 klDrawDisplayState klDrawDisplay;
 
@@ -23,6 +25,7 @@ void emptyObjectTable()
 
 int klDrawInit(uint16_t width, uint16_t height, uint8_t /*bits: the desktop's mode is kept*/)
 {
+    klErrorHook.blankGameArea = klDrawFlushToGDI;
     if (klDrawDisplay.device) klDrawRelease();
     if (!klDrawProcess.initialised) {
         emptyObjectTable();
@@ -73,6 +76,13 @@ int klDrawFlip()
     // what is visible; any failure means the display has to be rebuilt.
     if (!device->present(klGameWindow, *klDrawDisplay.back)) klDrawMarkLost();
     return 1;
+}
+
+void klDrawMarkLost()
+{
+    if (klDisplayLost) return;
+    klDisplayLost = 1;
+    klDisplayLostTime = pq::clock().timeMs();
 }
 
 void klDrawClear()

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "graphics/graphics_local.h"
-#include "runtime/runtime.h"
 
 namespace {
 
@@ -22,9 +21,8 @@ int64_t sampleAt(int64_t i, int64_t srcStart, int64_t srcLen, int64_t dstLen)
 
 std::unique_ptr<pq::Surface> klDrawLoadBitmap(pq::Display* display, const char* name, int width, int height)
 {
-    pq::ImageLoader* loader = pq::imageLoader();
-    if (!display || !loader || !name) return nullptr;
-    const std::unique_ptr<pq::Image> bitmap = loader->load(name, width, height);
+    if (!display || !name) return nullptr;
+    const std::unique_ptr<pq::Image> bitmap = pq::imageLoader().load(name, width, height);
     if (!bitmap || bitmap->width < 1 || bitmap->height < 1 ||
         bitmap->pixels.size() != static_cast<size_t>(bitmap->width) * static_cast<size_t>(bitmap->height))
         return nullptr;

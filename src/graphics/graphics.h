@@ -7,12 +7,14 @@
 // Failures are returned as 0 (or none); fatal set-up failures go through
 // klError first. Drawing never reports errors: a lost surface only marks the
 // display lost, and the runtime rebuilds it (release, init, reload every
-// object, reload the palette) 1500 ms later.
+// object, reload the palette) 1500 ms later. The game window is the
+// diagnostics' klGameWindow.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/display.h"
 #include "platform/image_loader.h"
 #include "platform/surface.h"
@@ -29,6 +31,15 @@ inline constexpr int klAreaHeight = 300;
 
 // Bits per pixel of the display, measured at the end of klDrawInit.
 extern uint8_t klDisplayBits;
+
+// Display to be rebuilt 1500 ms after the mark; presenting is skipped
+// meanwhile. The runtime's frame clock does the rebuild and clears both at
+// every start.
+extern int klDisplayLost;
+extern uint32_t klDisplayLostTime;  // step-timer time of the mark while klDisplayLost
+
+// Marks the display lost (once; a second mark does not move the rebuild time).
+void klDrawMarkLost();
 
 // Builds the display (releasing a previous one first). The first call also
 // empties the object table and forgets the remembered palette name. 1 ready;

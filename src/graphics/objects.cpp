@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "graphics/graphics_local.h"
-#include "runtime/runtime.h"
 
 klObject klObjectTable[klObjectCount];
 

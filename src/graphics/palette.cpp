@@ -5,7 +5,6 @@
 
 #include "graphics/bmp_file.h"
 #include "graphics/graphics_local.h"
-#include "runtime/runtime.h"
 
 std::unique_ptr<pq::LogicalPalette> klPalette;
 

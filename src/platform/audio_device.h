@@ -2,15 +2,17 @@
 // number of static buffers at once, each in its own format. A buffer is filled
 // once when created; afterwards it is only started, stopped and rewound.
 //
-// Back ends: headless (records every call, for tests and the round runner) and
-// OpenAL Soft (src/platform/openal). The sound layer gets its device from
-// openAudioDevice(); programs install the real back end's factory at start.
+// Devices come from the platform service pq::audioOutput() (services.h):
+// headless (records every call, for tests and the round runner) unless a
+// program installs OpenAL Soft's (src/platform/openal) at start.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/services.h"
 
 namespace pq {
 
@@ -60,14 +62,15 @@ public:
                                                       const std::string& label) = 0;
 };
 
-// Makes a device, or returns null when there is none (sound then disabled).
-using AudioDeviceFactory = std::unique_ptr<AudioDevice> (*)();
+// The audio service: where devices come from.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // A new device; null when there is none (sound then disabled).
+    virtual std::unique_ptr<AudioDevice> open() = 0;
+};
 
-// Installs the factory openAudioDevice uses; null restores the default, the
-// headless device recording into headlessAudioLog().
-void setAudioDeviceFactory(AudioDeviceFactory factory);
-
-// A new device from the installed factory; null when none can be opened.
-std::unique_ptr<AudioDevice> openAudioDevice();
+// A new device from the installed audio output; null when none can be opened.
+inline std::unique_ptr<AudioDevice> openAudioDevice() { return audioOutput().open(); }
 
 }  // namespace pq

@@ -14,10 +14,4 @@ static uint32_t steadyMs()
 uint32_t SystemClock::timeMs() { return steadyMs(); }
 uint32_t SystemClock::tickCount() { return steadyMs(); }
 
-static SystemClock g_systemClock;
-static Clock* g_clock = &g_systemClock;
-
-Clock& clock() { return *g_clock; }
-void setClock(Clock* c) { g_clock = c ? c : &g_systemClock; }
-
 }  // namespace pq

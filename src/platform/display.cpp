@@ -15,7 +15,6 @@ constexpr const char* kOption = "--display-bits";
 
 // Depth chosen by the command line or a test; 0 = none. Lives for the process.
 int gOverrideBits = 0;
-DisplayFaults gFaults;
 
 bool validBits(int bits) { return bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32; }
 
@@ -92,25 +91,23 @@ bool parseDisplayBitsOption(int& argc, char** argv, std::string& error)
     return true;
 }
 
-DisplayFaults& displayFaults() { return gFaults; }
-
 std::unique_ptr<Display> Display::open()
 {
-    if (gFaults.open) return nullptr;
+    if (displayFaults().open) return nullptr;
     return std::unique_ptr<Display>(new Display());
 }
 
-bool Display::cooperate(GameWindow*) { return !gFaults.cooperate; }
+bool Display::cooperate(GameWindow*) { return !displayFaults().cooperate; }
 
 bool Display::createPrimary()
 {
-    primary_ = !gFaults.primary;
+    primary_ = !displayFaults().primary;
     return primary_;
 }
 
 bool Display::createClipper()
 {
-    clipper_ = !gFaults.clipper;
+    clipper_ = !displayFaults().clipper;
     return clipper_;
 }
 
@@ -118,25 +115,25 @@ bool Display::createClipper()
 // marks the display lost rather than stopping the set-up.
 bool Display::setClipWindow(GameWindow*)
 {
-    clipperBound_ = clipper_ && !gFaults.clipWindow;
+    clipperBound_ = clipper_ && !displayFaults().clipWindow;
     return clipperBound_;
 }
 
 bool Display::attachClipper()
 {
-    clipperAttached_ = primary_ && clipperBound_ && !gFaults.attachClipper;
+    clipperAttached_ = primary_ && clipperBound_ && !displayFaults().attachClipper;
     return clipperAttached_;
 }
 
 std::unique_ptr<Surface> Display::createSurface(int width, int height)
 {
-    if (gFaults.surface) return nullptr;
+    if (displayFaults().surface) return nullptr;
     return Surface::create(width, height, displayFormat());
 }
 
 bool Display::present(GameWindow* window, const Surface& back)
 {
-    if (!primary_ || !window || gFaults.present || back.lost()) return false;
+    if (!primary_ || !window || displayFaults().present || back.lost()) return false;
     return window->present(back, systemPalette());
 }
 

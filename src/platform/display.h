@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/services.h"
 #include "platform/surface.h"
 
 namespace pq {
@@ -30,8 +31,10 @@ bool setDisplayBits(int bits);
 // value is missing or not one of the five depths; the arguments then stay.
 bool parseDisplayBitsOption(int& argc, char** argv, std::string& error);
 
-// Set-up steps that tests can make fail; all false in a normal run.
-struct DisplayFaults {
+// Set-up steps that tests can make fail; all false in a normal run. The
+// faults in force are the platform service pq::displayFaults() (services.h).
+class DisplayFaults {
+public:
     bool open = false;           // the device itself
     bool cooperate = false;      // sharing the display with the game window
     bool primary = false;        // the visible surface
@@ -41,7 +44,6 @@ struct DisplayFaults {
     bool surface = false;        // off-screen surfaces
     bool present = false;        // every present fails
 };
-DisplayFaults& displayFaults();
 
 class Display {
 public:

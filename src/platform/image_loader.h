@@ -1,11 +1,14 @@
 // Decoding of pictures the game's own BMP reader refuses (other bit counts,
-// other formats). The desktop installs a loader backed by the toolkit; with
-// none installed every load answers "none".
+// other formats): the platform service pq::imageLoader() (services.h). The
+// desktop installs a loader backed by the toolkit (QtImageLoader); with none
+// installed every load answers "none".
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/services.h"
 
 namespace pq {
 
@@ -26,18 +29,10 @@ public:
     virtual std::unique_ptr<Image> load(const std::string& name, int width, int height) = 0;
 };
 
-namespace detail {
-inline ImageLoader* installedImageLoader = nullptr;
-}
-
-// The installed loader, or null.
-inline ImageLoader* imageLoader() { return detail::installedImageLoader; }
-// Installs a loader for the whole process (not owned; null removes it).
-inline void setImageLoader(ImageLoader* loader) { detail::installedImageLoader = loader; }
-
-// The toolkit-backed loader of the desktop build (defined in pq_platform_qt,
-// which the desktop programs link): resources under ":/" + name, then files.
-// Lives for the process.
-ImageLoader* desktopImageLoader();
+// The default back end: no decoder at all.
+class NoImageLoader final : public ImageLoader {
+public:
+    std::unique_ptr<Image> load(const std::string&, int, int) override { return nullptr; }
+};
 
 }  // namespace pq

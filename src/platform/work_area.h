@@ -1,8 +1,11 @@
 // The size of the desktop's work area: the part of the primary screen that
 // panels and docks leave free, in pixels. The frame centres itself in it the
 // first time it runs. A FixedWorkArea serves until the desktop installs its
-// own, so headless runs and tests get a known size.
+// own, so headless runs and tests get a known size. The process-wide work
+// area is the platform service pq::workArea() (services.h).
 #pragma once
+
+#include "platform/services.h"
 
 namespace pq {
 
@@ -29,10 +32,5 @@ public:
 private:
     WorkAreaSize size_;
 };
-
-// The process-wide work area; a FixedWorkArea of the fallback size until
-// another is installed.
-WorkArea& workArea();
-void setWorkArea(WorkArea* area);  // null restores the fallback
 
 }  // namespace pq

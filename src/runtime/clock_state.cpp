@@ -1,12 +1,10 @@
 #include "runtime/runtime_local.h"
 
-// Frame clock state: rewritten by klClockReset at every start().
+// Frame clock state: rewritten by klClockReset at every start(), the
+// display-lost mark of the graphics layer included.
 klMouseInput klInput{};
 int klCursorShown = 1;
 uint32_t klPauseMark = 0;
-pq::GameWindow* klGameWindow = nullptr;
-int klDisplayLost = 0;
-uint32_t klDisplayLostTime = 0;
 int klEnded = 0;
 uint32_t klNextStep = 0;
 int klHostStopped = 0;

@@ -56,14 +56,6 @@ void rebuildDisplayIfDue()
 
 }  // namespace
 
-void klDrawMarkLost()
-{
-    if (klDisplayLost)
-        return;
-    klDisplayLost = 1;
-    klDisplayLostTime = stepTime();
-}
-
 int CMgGameModule::tick(int active)
 {
     if (klEnded)

@@ -7,7 +7,7 @@
 void CMgGameModule::describe(GameDescription& out)
 {
     out.title = "ポロッタ";
-    out.version = "2.10";
+    out.version = PQ_VERSION;  // the project version, set in CMakeLists.txt
     out.productCode = "PQ210";
     out.shortTitle = "ポロン";
     out.width = klGameWidth;

@@ -2,6 +2,20 @@
 
 CMgHost* klHost = nullptr;
 
+namespace {
+
+void quitThroughHost()
+{
+    if (klHost)
+        klHost->forceQuit(nullptr);
+}
+
+}  // namespace
+
+// klHost can only point at a constructed host, so the hook is in place
+// whenever there is a host to ask.
+CMgHost::CMgHost() { klErrorHook.quitProgram = quitThroughHost; }
+
 int CMgHost::forceQuit(const char* message)
 {
     if (!mainWindow_)

@@ -1,6 +1,6 @@
 // The game runtime: the contract between the frame and the game module, the
 // fixed-step frame clock with its mouse latches, the task scheduler, the sprite
-// display list and the shared diagnostics. This is the only runtime header
+// display list; the diagnostics come with it. This is the only runtime header
 // other subsystems include. Everything here runs on the thread of the frame's
 // message loop; nothing locks.
 //
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/game_window.h"
 #include "platform/main_window.h"
 #include "platform/message.h"
@@ -87,6 +88,7 @@ public:
     void setMainWindow(pq::MainWindow* w) { mainWindow_ = w; }
 
 protected:
+    CMgHost();  // klError quits the program through klHost from now on
     ~CMgHost() = default;
 
 private:
@@ -193,11 +195,6 @@ extern klMouseInput klInput;
 
 extern int klCursorShown;               // 1 while this module shows the system cursor
 extern uint32_t klPauseMark;            // tick count at freeze; after unfreeze the freeze length
-extern pq::GameWindow* klGameWindow;    // the host's window(), taken at start
-extern int klDisplayLost;               // display to be rebuilt 1500 ms after the mark
-
-// Marks the display lost (once; a second mark does not move the rebuild time).
-void klDrawMarkLost();
 
 // ---------------------------------------------------------------------------
 // The game module
@@ -222,16 +219,3 @@ public:
 private:
     const klTaskHandler* bootTable_;
 };
-
-// ---------------------------------------------------------------------------
-// Diagnostics
-// ---------------------------------------------------------------------------
-
-// Fatal set-up failure: shows "<routine> : <message>" (cut to 255 bytes) in a
-// box captioned "Error" over the game window, posts it Close, asks the host
-// to quit. Returns 0 so callers can return it as their own failure.
-int klError(const char* routine, const char* message);
-
-// printf-style line (cut to 1023 bytes) to stderr when PQ_TRACE is set in the
-// environment; returns the formatted length.
-int klTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -3,20 +3,20 @@
 #pragma once
 #include <cstdint>
 
+#include "graphics/graphics.h"
 #include "runtime/runtime.h"
 
 inline constexpr uint32_t klStepLength = 16;             // ms per logic step
 inline constexpr uint32_t klDisplayRebuildDelay = 1500;  // ms after a loss
-inline constexpr int klGameWidth = 400;
-inline constexpr int klGameHeight = 300;
+inline constexpr int klGameWidth = klAreaWidth;
+inline constexpr int klGameHeight = klAreaHeight;
 
 // Clock state besides what runtime.h exposes. Like klInput, klCursorShown,
-// klPauseMark and klDisplayLost it is rewritten by every start(); nothing
-// else wipes it.
+// klPauseMark and the display-lost mark it is rewritten by every start();
+// nothing else wipes it.
 extern int klEnded;                 // end() ran: tick and pause return at once
 extern uint32_t klNextStep;         // step-timer time the next logic step is due
 extern int klHostStopped;           // last argument of pause()
-extern uint32_t klDisplayLostTime;  // step-timer time of the mark while klDisplayLost
 
 // True when the wrapping millisecond time `now` has reached `due`. Times are
 // compared by their difference so the 32-bit wrap every 49.7 days is harmless.

@@ -13,6 +13,7 @@
 
 #include "dialogs/commands.h"
 #include "dialogs/strings.h"
+#include "graphics/graphics.h"
 #include "platform/url_opener.h"
 #include "platform/work_area.h"
 #include "shell/help.h"
@@ -60,7 +61,8 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
       description_(describe(game_.get())),
       packResourceId_(packResourceId),
       record_(description_.title, description_.productCode),
-      view_(new CMgView(sideOr(description_.width, 400), sideOr(description_.height, 300), this)),
+      view_(new CMgView(sideOr(description_.width, klAreaWidth), sideOr(description_.height, klAreaHeight),
+                        this)),
       bar_(new Bar(this)),
       programPath_(QCoreApplication::applicationFilePath().toStdString())
 {

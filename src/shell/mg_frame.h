@@ -22,13 +22,13 @@
 #include "runtime/runtime.h"
 #include "shell/mg_desktop_record.h"
 #include "shell/mg_pack.h"
+#include "shell/pack_format.h"
 #include "shell/mg_run_state.h"
 #include "shell/mg_view.h"
 #include "shell/provisional_bar.h"
 
 class QAbstractButton;
 
-inline constexpr uint32_t kMgPackResourceId = 999;
 inline constexpr int kMgBarHeight = 36;
 
 class CMgFrame final : public QWidget, public CMgHost, public pq::MainWindow {
@@ -38,7 +38,7 @@ public:
 
     // Describes the module at once. A null module (out of memory) leaves a
     // frame that shows nothing: showFrame() answers false.
-    explicit CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId = kMgPackResourceId);
+    explicit CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId = pq::kPackResourceId);
     // Ends the module if it was started, deletes it, removes the unpacked files.
     ~CMgFrame() override;
     CMgFrame(const CMgFrame&) = delete;

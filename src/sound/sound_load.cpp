@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "platform/resources.h"
-#include "runtime/runtime.h"
+#include "diagnostics/diagnostics.h"
 #include "sound/sound_local.h"
 
 namespace {

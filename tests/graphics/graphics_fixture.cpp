@@ -8,7 +8,6 @@ void GraphicsTest::SetUp()
     pq::systemPalette().reset();
     useDepth(32);
     klDisplayLost = 0;
-    klHost = nullptr;
     klGameWindow = &window;
     scratch_.emplace();
     ASSERT_FALSE(scratch_->path().empty());

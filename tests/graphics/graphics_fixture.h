@@ -13,7 +13,7 @@
 #include "common/scratch_dir.h"
 #include "graphics/graphics_local.h"
 #include "platform/headless/headless_window.h"
-#include "runtime/runtime.h"
+#include "diagnostics/diagnostics.h"
 
 class GraphicsTest : public ::testing::Test {
 protected:

@@ -7,14 +7,17 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_window.h"
 #include "platform/resources.h"
-#include "runtime/runtime.h"
+#include "diagnostics/diagnostics.h"
 #include "common/scratch_dir.h"
 #include "sound/sound.h"
 #include "sound/wave_fixtures.h"
 
 namespace {
 
-std::unique_ptr<pq::AudioDevice> noDevice() { return nullptr; }
+class NoDevice final : public pq::AudioOutput {
+public:
+    std::unique_ptr<pq::AudioDevice> open() override { return nullptr; }
+};
 
 // A device that has no room for any buffer.
 class FullDevice final : public pq::AudioDevice {
@@ -25,7 +28,10 @@ public:
         return nullptr;
     }
 };
-std::unique_ptr<pq::AudioDevice> fullDevice() { return std::make_unique<FullDevice>(); }
+class FullDeviceOutput final : public pq::AudioOutput {
+public:
+    std::unique_ptr<pq::AudioDevice> open() override { return std::make_unique<FullDevice>(); }
+};
 
 class SoundObjectsTest : public ::testing::Test {
 protected:
@@ -39,7 +45,7 @@ protected:
     void TearDown() override
     {
         klSoundRelease();
-        pq::setAudioDeviceFactory(nullptr);
+        pq::setAudioOutput(nullptr);
         klGameWindow = nullptr;
     }
 
@@ -225,14 +231,15 @@ TEST(SoundDeviceFailureTest, DeviceWithoutRoomReportsTheBuffer)
 {
     pq::HeadlessWindow window;
     klGameWindow = &window;
-    pq::setAudioDeviceFactory(fullDevice);
+    FullDeviceOutput full;
+    pq::setAudioOutput(&full);
     ASSERT_EQ(1, klSoundInit());
     ScratchDir dir;
     EXPECT_EQ(0, klSoundLoadObject(dir.write("a.wav", canonicalWave(ramp(10))).c_str()));
     ASSERT_EQ(1u, window.boxes.size());
     EXPECT_EQ("klSoundLoadObject : can't create sound buffer", window.boxes[0].text);
     klSoundRelease();
-    pq::setAudioDeviceFactory(nullptr);
+    pq::setAudioOutput(nullptr);
     klGameWindow = nullptr;
 }
 
@@ -240,7 +247,8 @@ TEST(SoundDisabledTest, WithoutADeviceEverythingIsSilentAndReturnsZero)
 {
     pq::HeadlessWindow window;
     klGameWindow = &window;
-    pq::setAudioDeviceFactory(noDevice);
+    NoDevice none;
+    pq::setAudioOutput(&none);
     pq::headlessAudioLog().clearEvents();
     EXPECT_EQ(0, klSoundInit());
     ScratchDir dir;
@@ -254,7 +262,7 @@ TEST(SoundDisabledTest, WithoutADeviceEverythingIsSilentAndReturnsZero)
     EXPECT_EQ(1, klSoundRelease());
     EXPECT_TRUE(window.boxes.empty());
     EXPECT_TRUE(pq::headlessAudioLog().events().empty());
-    pq::setAudioDeviceFactory(nullptr);
+    pq::setAudioOutput(nullptr);
     klGameWindow = nullptr;
 }
 

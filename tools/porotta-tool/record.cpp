@@ -7,13 +7,10 @@
 #include <string_view>
 
 #include "record/record_json.h"
+#include "record/record_store.h"
 #include "records/records.h"
 #include "runtime/runtime.h"
 #include "subcommands.h"
-
-#ifdef PQ_HAVE_DESKTOP_PROFILE
-#include "platform/qt/profile_store_qt.h"
-#endif
 
 namespace {
 
@@ -70,7 +67,6 @@ int decode()
     return 0;
 }
 
-#ifdef PQ_HAVE_DESKTOP_PROFILE
 // The game names its own profile (title) and record value (product code).
 bool describeGame(GameDescription& description)
 {
@@ -80,19 +76,22 @@ bool describeGame(GameDescription& description)
     game->describe(description);
     return true;
 }
-#endif
 
 int show()
 {
-#ifdef PQ_HAVE_DESKTOP_PROFILE
     GameDescription game;
     if (!describeGame(game)) {
         std::fprintf(stderr, "porotta-tool record show: out of memory\n");
         return 1;
     }
+    std::optional<PlayerRecordStore> opened = openPlayerRecordStore(game.title);
+    if (!opened) {
+        std::fprintf(stderr, "porotta-tool record show: this build has no desktop profile store\n");
+        return 2;
+    }
+    pq::ProfileStore& store = *opened->store;
     const std::string& productCode = game.productCode;
-    pq::DesktopProfileStore store(kMgProfileOrganisation, game.title);
-    const std::string where = store.profilePath() + " [" + kMgProfileSection + "] " + productCode;
+    const std::string where = opened->location + " [" + kMgProfileSection + "] " + productCode;
     const std::optional<std::string> text = store.readProfileString(kMgProfileSection, productCode);
     if (!text) {
         std::fprintf(stderr, "porotta-tool record show: no record is stored (%s is missing)\n",
@@ -109,13 +108,9 @@ int show()
         return 1;
     }
     const RecordJsonContext context{
-        store.profilePath(), store.readFileString(kMgStampFile, kMgStampSection, productCode)};
+        opened->location, store.readFileString(kMgStampFile, kMgStampSection, productCode)};
     std::fputs(recordToJson(record, context).c_str(), stdout);
     return 0;
-#else
-    std::fprintf(stderr, "porotta-tool record show: this build has no desktop profile store\n");
-    return 2;
-#endif
 }
 
 }  // namespace

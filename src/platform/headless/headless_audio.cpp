@@ -78,8 +78,6 @@ public:
     }
 };
 
-AudioDeviceFactory g_factory = openHeadlessAudioDevice;
-
 }  // namespace
 
 void HeadlessAudioLog::advance(uint32_t ms)
@@ -149,13 +147,5 @@ std::unique_ptr<AudioDevice> openHeadlessAudioDevice()
     headlessAudioLog().startGeneration();
     return std::make_unique<HeadlessAudioDevice>();
 }
-
-// The device provider sits beside its default back end.
-void setAudioDeviceFactory(AudioDeviceFactory factory)
-{
-    g_factory = factory ? factory : openHeadlessAudioDevice;
-}
-
-std::unique_ptr<AudioDevice> openAudioDevice() { return g_factory(); }
 
 }  // namespace pq

@@ -67,7 +67,13 @@ HeadlessAudioLog& headlessAudioLog();
 // One line per event, e.g. "play 0 bgm.wav loop", "stop 3 gokkun.wav".
 std::string describeAudioEvent(const AudioEvent& e);
 
-// The default device factory: a headless device recording into headlessAudioLog().
+// A headless device recording into headlessAudioLog().
 std::unique_ptr<AudioDevice> openHeadlessAudioDevice();
+
+// The default audio output: every device it opens is headless.
+class HeadlessAudioOutput final : public AudioOutput {
+public:
+    std::unique_ptr<AudioDevice> open() override { return openHeadlessAudioDevice(); }
+};
 
 }  // namespace pq

@@ -6,25 +6,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
+#include "platform/trace.h"
 
 namespace pq {
 
 namespace {
-
-void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-void trace(const char* format, ...)
-{
-    if (!std::getenv("PQ_TRACE"))
-        return;
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-}
 
 // Runs one AL call with a clean error state; true when it raised no error.
 template <class Call>

@@ -11,11 +11,11 @@
 #include "round/png_writer.h"
 #include "round/round_host.h"
 #include "shell/mg_pack.h"
+#include "shell/pack_format.h"
 #include "sound/sound.h"
 
 namespace {
 
-constexpr uint32_t kPackResourceId = 999;
 constexpr int kFirstPointerX = 200;
 constexpr int kFirstPointerY = 150;
 constexpr int kObserverPriority = 32766;  // after every task of the game
@@ -101,7 +101,7 @@ std::string formatTraceRow(uint32_t step, uint32_t ms)
 
 bool RoundSession::startGame(std::string& error)
 {
-    if (!pack_.open(kPackResourceId)) {
+    if (!pack_.open(pq::kPackResourceId)) {
         error = "the embedded resource pack can't be unpacked";
         return false;
     }

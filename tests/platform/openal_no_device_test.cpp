@@ -4,7 +4,7 @@
 
 #include "platform/headless/headless_window.h"
 #include "platform/openal/openal_audio.h"
-#include "runtime/runtime.h"
+#include "diagnostics/diagnostics.h"
 #include "common/scratch_dir.h"
 #include "sound/sound.h"
 #include "sound/wave_fixtures.h"
@@ -15,7 +15,8 @@ TEST(OpenAlNoDeviceTest, SoundIsDisabledWithoutAMessage)
 
     pq::HeadlessWindow window;
     klGameWindow = &window;
-    pq::setAudioDeviceFactory(pq::openOpenAlAudioDevice);
+    pq::OpenAlAudioOutput openAl;
+    pq::setAudioOutput(&openAl);
     EXPECT_EQ(0, klSoundInit());
     ScratchDir dir;
     EXPECT_EQ(0, klSoundLoadObject(dir.write("a.wav", canonicalWave(ramp(100))).c_str()));
@@ -23,6 +24,6 @@ TEST(OpenAlNoDeviceTest, SoundIsDisabledWithoutAMessage)
     EXPECT_EQ(0, klSoundStop(0));
     EXPECT_EQ(1, klSoundRelease());
     EXPECT_TRUE(window.boxes.empty());
-    pq::setAudioDeviceFactory(nullptr);
+    pq::setAudioOutput(nullptr);
     klGameWindow = nullptr;
 }

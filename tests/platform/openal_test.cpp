@@ -7,7 +7,7 @@
 
 #include "platform/headless/headless_window.h"
 #include "platform/openal/openal_audio.h"
-#include "runtime/runtime.h"
+#include "diagnostics/diagnostics.h"
 #include "common/scratch_dir.h"
 #include "sound/sound.h"
 #include "sound/sound_local.h"
@@ -20,18 +20,19 @@ protected:
     void SetUp() override
     {
         klGameWindow = &window_;
-        pq::setAudioDeviceFactory(pq::openOpenAlAudioDevice);
+        pq::setAudioOutput(&openAl_);
         ASSERT_EQ(1, klSoundInit()) << "OpenAL Soft's null device did not open";
     }
     void TearDown() override
     {
         klSoundRelease();
-        pq::setAudioDeviceFactory(nullptr);
+        pq::setAudioOutput(nullptr);
         klGameWindow = nullptr;
     }
 
     static bool playing(int index) { return klSoundModule.table[static_cast<size_t>(index)].buffer->isPlaying(); }
 
+    pq::OpenAlAudioOutput openAl_;
     pq::HeadlessWindow window_;
     ScratchDir dir_;
 };

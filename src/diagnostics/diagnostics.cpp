@@ -1,10 +1,9 @@
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "graphics/graphics.h"
-#include "runtime/runtime_local.h"
+#include "diagnostics/diagnostics.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -53,20 +52,24 @@ size_t formatCutV(char* buffer, size_t size, const char* format, va_list args)
 
 }  // namespace
 
+pq::GameWindow* klGameWindow = nullptr;
+klErrorHooks klErrorHook;
+
 int klError(const char* routine, const char* message)
 {
     char text[kErrorBufferSize];
     formatCut(text, sizeof text, "%s : %s", routine ? routine : "", message ? message : "");
 
-    klDrawFlushToGDI();
+    if (klErrorHook.blankGameArea)
+        klErrorHook.blankGameArea();
     if (klGameWindow) {
         klGameWindow->messageBox(text, "Error", pq::BoxIcon::Warning);
         klGameWindow->postMessage(pq::Message{klGameWindow, pq::msg::Close, 0, 0});
     } else {
         std::fprintf(stderr, "%s\n", text);  // no window to own the box yet
     }
-    if (klHost)
-        klHost->forceQuit(nullptr);
+    if (klErrorHook.quitProgram)
+        klErrorHook.quitProgram();
     return 0;
 }
 
@@ -77,7 +80,6 @@ int klTrace(const char* format, ...)
     va_start(args, format);
     const size_t kept = formatCutV(line, sizeof line, format ? format : "", args);
     va_end(args);
-    if (std::getenv("PQ_TRACE"))
-        std::fputs(line, stderr);
+    pq::trace("%s", line);
     return static_cast<int>(kept);
 }

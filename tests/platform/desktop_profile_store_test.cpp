@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/profile_store_qt.h"
-#include "record_samples.h"
-#include "temp_config_home.h"
+#include "records/record_samples.h"
+#include "records/temp_config_home.h"
 
 namespace {
 

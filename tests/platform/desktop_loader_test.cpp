@@ -4,11 +4,15 @@
 
 #include <fstream>
 
-#include "graphics_fixture.h"
+#include "graphics/graphics_fixture.h"
+#include "platform/qt/image_loader_qt.h"
 
 namespace {
 
-using DesktopLoaderTest = GraphicsTest;
+class DesktopLoaderTest : public GraphicsTest {
+protected:
+    pq::QtImageLoader loader_;
+};
 
 TEST_F(DesktopLoaderTest, NonIndexedPictureLoadsWithTheMagentaKey)
 {
@@ -18,7 +22,7 @@ TEST_F(DesktopLoaderTest, NonIndexedPictureLoadsWithTheMagentaKey)
     const std::string file = path("button.bmp");
     ASSERT_TRUE(picture.save(QString::fromStdString(file), "BMP"));  // 24 bits
 
-    pq::setImageLoader(pq::desktopImageLoader());
+    pq::setImageLoader(&loader_);
     useDepth(16);
     initDisplay();
     ASSERT_EQ(klLoadObject(file.c_str()), 1) << lastBox();
@@ -36,7 +40,7 @@ TEST_F(DesktopLoaderTest, NonIndexedPictureLoadsWithTheMagentaKey)
 
 TEST_F(DesktopLoaderTest, UndecodableFilesGiveNone)
 {
-    pq::setImageLoader(pq::desktopImageLoader());
+    pq::setImageLoader(&loader_);
     initDisplay();
     const std::string junk = path("junk.png");
     std::ofstream(junk) << "not a picture";
