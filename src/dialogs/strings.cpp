@@ -16,7 +16,10 @@ QString mgString(int id)
     switch (id) {
     case kStrHomepage: return QStringLiteral(PQ_HOMEPAGE_URL);
     case kStrHomepageTip: return QStringLiteral("モルピコタ ホームページ");
+    case kStrSendTip: return QStringLiteral("インターネットランキングに送信する");
     case kStrRankingAddress: return QStringLiteral(PQ_RANKING_URL);
+    case kStrNotWebAddress:
+        return QStringLiteral("送信先には http:// か https:// で始まるアドレスだけが使えます。");
     case kStrHelpMissing: return QStringLiteral("ヘルプファイルが見つかりません。");
     case kStrRecordNotSaved:
         return QStringLiteral("記録を保存できませんでした。前に保存した記録はそのまま残っています。");

@@ -39,8 +39,8 @@ private:
     iconv_t cd_;
 };
 
-// The CP932 bytes of the one character `sequence`, or "?" when it has none.
-std::string toRecordCharacter(Converter& toCp932, std::string_view sequence)
+// The CP932 bytes of the one character `sequence`, or "" when it has none.
+std::string recordCharacter(Converter& toCp932, std::string_view sequence)
 {
     if (sequence.size() == 1)
         return std::string(sequence);  // ASCII is the same in both
@@ -50,8 +50,15 @@ std::string toRecordCharacter(Converter& toCp932, std::string_view sequence)
     char* out = bytes;
     size_t outLeft = sizeof bytes;
     if (!toCp932.ok() || !toCp932.convert(in, inLeft, out, outLeft) || inLeft != 0)
-        return "?";
+        return "";
     return std::string(bytes, out);
+}
+
+// The CP932 bytes of the one character `sequence`, or "?" when it has none.
+std::string toRecordCharacter(Converter& toCp932, std::string_view sequence)
+{
+    std::string character = recordCharacter(toCp932, sequence);
+    return character.empty() ? "?" : character;
 }
 
 }  // namespace
@@ -111,6 +118,20 @@ size_t MgNameFromUtf8(std::string_view utf8, char* field, size_t fieldSize, size
     std::memset(field, 0, fieldSize);
     std::memcpy(field, name.data(), name.size());
     return name.size();
+}
+
+bool MgUtf8FitsCp932(std::string_view utf8)
+{
+    Converter toCp932(kRecordCharset, "UTF-8");
+    while (!utf8.empty()) {
+        const size_t length = MgUtf8SequenceLength(utf8);
+        if (length == 0 || utf8.front() == '\0')
+            return false;
+        if (recordCharacter(toCp932, utf8.substr(0, length)).empty())
+            return false;
+        utf8.remove_prefix(length);
+    }
+    return true;
 }
 
 std::string MgNameToUtf8(const char* field, size_t fieldSize)

@@ -16,6 +16,10 @@
 size_t MgNameFromUtf8(std::string_view utf8, char* field, size_t fieldSize,
                       size_t maxBytes = kMgNameMaxBytes);
 
+// True when every character of `utf8` is well-formed and has a CP932 form,
+// so a name made of it is stored exactly as it reads. A NUL does not fit.
+bool MgUtf8FitsCp932(std::string_view utf8);
+
 // The field's text up to its NUL (or its end) as UTF-8; bytes that are not
 // CP932 become U+FFFD.
 std::string MgNameToUtf8(const char* field, size_t fieldSize);

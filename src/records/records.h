@@ -7,4 +7,5 @@
 #include "records/mg_name.h"
 #include "records/mg_ranking.h"
 #include "records/mg_record_io.h"
+#include "records/mg_scores.h"
 #include "records/mg_stamp.h"

@@ -1,6 +1,5 @@
 #include "shell/mg_frame.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -11,8 +10,11 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "controls/flex_button.h"
+#include "controls/ui_picture.h"
 #include "dialogs/commands.h"
 #include "dialogs/strings.h"
+#include "dialogs/transition.h"
 #include "graphics/graphics.h"
 #include "platform/url_opener.h"
 #include "platform/work_area.h"
@@ -21,6 +23,9 @@
 #include "shell/window_placement.h"
 
 namespace {
+
+// The application icon's resource id.
+constexpr int kMgIconId = 128;
 
 // A null module describes nothing; the window still needs a size.
 int sideOr(int side, int fallback) { return side > 0 ? side : fallback; }
@@ -63,7 +68,7 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
       record_(description_.title, description_.productCode),
       view_(new CMgView(sideOr(description_.width, klAreaWidth), sideOr(description_.height, klAreaHeight),
                         this)),
-      bar_(new Bar(this)),
+      bar_(new CMgButtonBar(this)),
       programPath_(QCoreApplication::applicationFilePath().toStdString())
 {
     pq::setWorkArea(&workArea_);
@@ -72,7 +77,8 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
     setMainWindow(this);
     klHost = this;
 
-    bar_->setFixedSize(view_->width(), kMgBarHeight);
+    bar_->setFixedSize(view_->width(), CMgButtonBar::kHeight);
+    setWindowIcon(mgUiIcon(kMgIconId));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -82,8 +88,8 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
     setFocusProxy(view_);
 
     view_->setMessageHandler([this](const pq::Message& m) { viewMessage(m); });
-    connect(bar_, &Bar::command, this, &CMgFrame::command);
-    connect(bar_, &Bar::ready, this, &CMgFrame::startUp, Qt::QueuedConnection);
+    connect(bar_, &CMgButtonBar::command, this, &CMgFrame::command);
+    connect(bar_, &CMgButtonBar::ready, this, &CMgFrame::startUp, Qt::QueuedConnection);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState s) { activationChanged(s == Qt::ApplicationActive); });
     updateButtons();
@@ -102,7 +108,7 @@ CMgFrame::~CMgFrame()
         pq::setWorkArea(nullptr);
 }
 
-QAbstractButton* CMgFrame::stopButton() const { return bar_->button(kCmdStop); }
+CFlexButton* CMgFrame::stopButton() const { return bar_->button(kCmdStop); }
 
 QPoint CMgFrame::restoredFramePosition() const
 {
@@ -119,7 +125,8 @@ bool CMgFrame::showFrame()
     record_.load(pq::workArea().size());
     placeFrame();
     setWindowTitle(QString::fromStdString(description_.title));
-    // FIXME: the transition window plays here once it exists.
+    CMgTransitionDlg transition(QRect(pos(), sizeHint() + (frameGeometry().size() - geometry().size())));
+    transition.run();
     show();
     placeFrame();  // the decorations' size is only known now
     repaint();
@@ -199,11 +206,11 @@ int CMgFrame::setRunState(int request)
 void CMgFrame::updateButtons()
 {
     const bool stopped = runState_.state() == klRunStopped;
-    if (QAbstractButton* start = bar_->button(kCmdStart))
+    if (CFlexButton* start = bar_->button(kCmdStart))
         start->setEnabled(stopped);
-    if (QAbstractButton* reset = bar_->button(kCmdReset))
+    if (CFlexButton* reset = bar_->button(kCmdReset))
         reset->setEnabled(!stopped);
-    if (QAbstractButton* stop = stopButton()) {
+    if (CFlexButton* stop = stopButton()) {
         stop->setChecked(runState_.state() == klRunPaused);
         stop->setEnabled(!stopped);
     }
@@ -211,7 +218,7 @@ void CMgFrame::updateButtons()
 
 void CMgFrame::toggleStop()
 {
-    QAbstractButton* stop = stopButton();
+    CFlexButton* stop = stopButton();
     if (!stop || !stop->isEnabled())
         return;
     stop->setChecked(!stop->isChecked());
@@ -242,6 +249,15 @@ void CMgFrame::command(int id)
     case kCmdHelp: openHelp(); break;
     default: break;
     }
+    keepKeysWorking();
+}
+
+// A bar button keeps no focus and a closed dialog leaves none: the view
+// takes it back whenever no widget of the program holds it.
+void CMgFrame::keepKeysWorking()
+{
+    if (!destroyed_ && isVisible() && !QApplication::focusWidget())
+        view_->setFocus();
 }
 
 void CMgFrame::suspendForModal()
@@ -272,10 +288,7 @@ void CMgFrame::resumeAfterModal()
         pausedForModal_ = false;
         pausedByDeactivation_ = true;
     }
-    // No widget of the program has the focus after a modal loop: the view
-    // takes it so the keys keep working.
-    if (!QApplication::focusWidget() && isVisible())
-        view_->setFocus();
+    keepKeysWorking();
     emit tickingChanged();
 }
 
@@ -298,8 +311,7 @@ void CMgFrame::activationChanged(bool activated)
             setRunState(klRequestTogglePause);
             pausedByDeactivation_ = false;
         }
-        if (!QApplication::focusWidget())
-            view_->setFocus();
+        keepKeysWorking();
     } else if (runState_.state() == klRunRunning) {
         setRunState(klRequestTogglePause);
         pausedByDeactivation_ = true;

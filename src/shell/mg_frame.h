@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/button_bar.h"
 #include "platform/qt/work_area_qt.h"
 #include "runtime/runtime.h"
 #include "shell/mg_desktop_record.h"
@@ -25,17 +26,13 @@
 #include "shell/pack_format.h"
 #include "shell/mg_run_state.h"
 #include "shell/mg_view.h"
-#include "shell/provisional_bar.h"
 
-class QAbstractButton;
+class CFlexButton;
 
-inline constexpr int kMgBarHeight = 36;
 
 class CMgFrame final : public QWidget, public CMgHost, public pq::MainWindow {
     Q_OBJECT
 public:
-    using Bar = CMgProvisionalBar;
-
     // Describes the module at once. A null module (out of memory) leaves a
     // frame that shows nothing: showFrame() answers false.
     explicit CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId = pq::kPackResourceId);
@@ -81,8 +78,8 @@ public:
     const GameDescription& description() const { return description_; }
     const CMgDesktopRecord& record() const { return record_; }
     CMgView* view() { return view_; }
-    Bar* bar() { return bar_; }
-    QAbstractButton* stopButton() const;
+    CMgButtonBar* bar() { return bar_; }
+    CFlexButton* stopButton() const;
 
     // The program file the help page is named after (the running program's
     // by default).
@@ -133,6 +130,7 @@ private:
     void toggleStop();
     void reset();
     void runModal(const std::function<void()>& body);
+    void keepKeysWorking();
     void openHelp();
     void handleResult();
     void saveRecord();
@@ -145,7 +143,7 @@ private:
     CMgPack pack_;
     CMgDesktopRecord record_;
     CMgView* view_;
-    Bar* bar_;
+    CMgButtonBar* bar_;
     std::string programPath_;
     std::function<void(int)> dialogRunner_;
 

@@ -184,7 +184,9 @@ protected:
     std::string findWindow(pid_t pid = 0)
     {
         const fs::path out = dir.path() / "window.txt";
-        const std::string which = pid > 0 ? "--pid " + std::to_string(pid) : "--name 'ポロッタ'";
+        // The frame by its caption (the opening's popup has none), of that process.
+        const std::string which =
+            (pid > 0 ? "--all --pid " + std::to_string(pid) + " " : std::string()) + "--name 'ポロッタ'";
         for (int tries = 0; tries < 100; ++tries) {
             const std::string command = "DISPLAY=" + display.name() +
                                         " xdotool search --onlyvisible " + which + " > " +
@@ -201,6 +203,20 @@ protected:
         return "";
     }
 
+    // The opening is over once the start-up step has unpacked the pack.
+    static void waitForStartUp(const fs::path& tmp)
+    {
+        for (int tries = 0; tries < 100 && unpackedAssetFiles(tmp) < 8; ++tries)
+            std::this_thread::sleep_for(100ms);
+    }
+    static size_t unpackedAssetFiles(const fs::path& folder)
+    {
+        size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            count += entry.path().filename().string().rfind("mgr", 0) == 0;
+        return count;
+    }
+
     VirtualDisplay display;
     ScratchDir dir;
 };
@@ -212,8 +228,9 @@ TEST_F(DesktopE2ETest, ClickStartsARoundOnScreenAndEscQuits)
 
     const pid_t game = spawn({std::getenv("PQ_POROTTA")}, env());
     ASSERT_GT(game, 0);
-    const std::string window = findWindow();
+    const std::string window = findWindow(game);
     ASSERT_FALSE(window.empty()) << "the game's window never appeared";
+    waitForStartUp(dir.path() / "tmp");
     std::this_thread::sleep_for(500ms);
 
     const fs::path title = dir.path() / "title.png";
@@ -238,14 +255,6 @@ TEST_F(DesktopE2ETest, ClickStartsARoundOnScreenAndEscQuits)
 
 namespace {
 
-size_t unpackedAssetFiles(const fs::path& folder)
-{
-    size_t count = 0;
-    for (const auto& entry : fs::directory_iterator(folder))
-        count += entry.path().filename().string().rfind("mgr", 0) == 0;
-    return count;
-}
-
 // Asked to stop by the system (logout, kill, Ctrl+C), the program still shuts
 // down the normal way: exit code 0 and no unpacked asset left in the temporary folder.
 TEST_F(DesktopE2ETest, StopSignalsShutDownCleanly)
@@ -256,9 +265,8 @@ TEST_F(DesktopE2ETest, StopSignalsShutDownCleanly)
         const fs::path tmp = dir.path() / ("tmp" + who);
         const pid_t game = spawn({std::getenv("PQ_POROTTA")}, env(who));
         ASSERT_GT(game, 0);
-        ASSERT_FALSE(findWindow().empty()) << "the game's window never appeared";
-        for (int tries = 0; tries < 100 && unpackedAssetFiles(tmp) < 8; ++tries)
-            std::this_thread::sleep_for(100ms);
+        ASSERT_FALSE(findWindow(game).empty()) << "the game's window never appeared";
+        waitForStartUp(tmp);
         ASSERT_EQ(8u, unpackedAssetFiles(tmp)) << "the pack was never unpacked";
 
         ::kill(game, sig);
@@ -358,22 +366,23 @@ TEST_F(PlayerSessionTest, PlayedAsAPlayerWouldPlayIt)
     const fs::path trace = dir.path() / "trace.txt";
     const pid_t game = startGame("", trace);
     ASSERT_GT(game, 0);
-    std::this_thread::sleep_for(300ms);
-    shot("1-opening");
+    std::this_thread::sleep_for(400ms);
+    shot("1-transition");
     const std::string window = findWindow(game);
     ASSERT_FALSE(window.empty()) << "the game's window never appeared";
-    for (int tries = 0; tries < 100 && unpackedAssetFiles(dir.path() / "tmp") < 8; ++tries)
-        std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(800ms);
+    shot("2-fly-in", window);
+    waitForStartUp(dir.path() / "tmp");
     std::this_thread::sleep_for(500ms);
-    EXPECT_GT(matchingShare(viewPart(shot("2-title", window)), atlas, kAtlasTitleTop), 0.9);
+    EXPECT_GT(matchingShare(viewPart(shot("3-title", window)), atlas, kAtlasTitleTop), 0.9);
 
     ASSERT_EQ(0, xdotool({"key", "F5"}));
     std::this_thread::sleep_for(2500ms);  // READY, GO! and the first second of the round
-    EXPECT_GT(matchingShare(viewPart(shot("3-round", window)), atlas, kAtlasPlayTop), 0.5);
+    EXPECT_GT(matchingShare(viewPart(shot("4-round", window)), atlas, kAtlasPlayTop), 0.5);
 
     ASSERT_EQ(0, xdotool({"key", "F6"}));
     EXPECT_TRUE(traced(trace, "Stop1", 1)) << "F6 did not pause";
-    shot("4-paused-stop-checked", window);
+    shot("5-paused-stop-checked", window);
     ASSERT_EQ(0, xdotool({"key", "F6"}));
     EXPECT_TRUE(traced(trace, "Stop0", 1)) << "F6 did not resume";
 
@@ -383,7 +392,7 @@ TEST_F(PlayerSessionTest, PlayedAsAPlayerWouldPlayIt)
     ASSERT_FALSE(otherWindow.empty());
     xdotool({"windowfocus", "--sync", otherWindow});
     EXPECT_TRUE(traced(trace, "Stop1", 2)) << "deactivation did not pause";
-    shot("5-other-window-active");
+    shot("6-other-window-active");
     xdotool({"windowfocus", "--sync", window});
     EXPECT_TRUE(traced(trace, "Stop0", 2)) << "activation did not resume";
 
@@ -409,7 +418,7 @@ TEST_F(PlayerSessionTest, PlayedAsAPlayerWouldPlayIt)
     EXPECT_TRUE(stackedAbove(window, otherWindow)) << "the first window did not come forward";
     EXPECT_TRUE(fs::is_empty(secondTmp));
     EXPECT_TRUE(!fs::exists(profile) || fs::last_write_time(profile) == before);
-    shot("6-first-brought-forward");
+    shot("7-first-brought-forward");
 
     ::kill(other, SIGTERM);
     waitExit(other, 10000ms);

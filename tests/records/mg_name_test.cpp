@@ -56,6 +56,24 @@ TEST(MgName, WhatShiftJisCannotHoldBecomesAQuestionMark)
     }
 }
 
+TEST(MgName, TellsWhetherANameIsStoredAsItReads)
+{
+    const struct {
+        std::string utf8;
+        bool fits;
+    } cases[] = {
+        {"", true},
+        {"abc 123", true},
+        {"山田ポロッタ", true},
+        {"ｱｲｳ", true},           // half-width kana
+        {"a😀", false},          // no such character in CP932
+        {"a\xFF", false},        // not UTF-8
+        {std::string("a\0b", 3), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MgUtf8FitsCp932(c.utf8), c.fits) << c.utf8;
+}
+
 TEST(MgName, FieldsAreReadOnlyWithinTheirSize)
 {
     MgInfo record;

@@ -9,18 +9,32 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "controls/flex_button.h"
 #include "dialogs/commands.h"
 #include "platform/clock.h"
 #include "records/temp_config_home.h"
 #include "shell/mg_frame.h"
-#include "shell/qt_test_app.h"
+#include "common/qt_test_app.h"
 #include "shell/recording_game.h"
 
 using Calls = std::vector<std::string>;
+
+// Lets a shown frame's opening run to its start-up step (or its failure):
+// the fly-in's frames are timed on the virtual clock, which moves on here.
+inline void runOpening(CMgFrame& frame, pq::VirtualClock& clock)
+{
+    for (int i = 0; i < 3000 && !frame.initialised() && !frame.isHidden(); ++i) {
+        clock.advance(20);
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 // The text of every message box that opens while the object lives; each is
 // closed at once, as a player pressing OK would.
@@ -70,8 +84,7 @@ protected:
     {
         make();
         ASSERT_TRUE(frame->showFrame());
-        for (int i = 0; i < 100 && !frame->initialised() && !frame->isHidden(); ++i)
-            QApplication::processEvents();
+        runOpening(*frame, clock);
         calls.clear();
     }
     void send(uint32_t id, int x = 200, int y = 150)

@@ -128,10 +128,21 @@ TEST_F(FrameTest, F6TogglesThePauseWithTheStopButtonAndDoesNothingWhileStopped)
     EXPECT_EQ(klRunRunning, frame->runState());
     EXPECT_FALSE(stopChecked());
 
-    frame->stopButton()->click();  // the button flips its own check
+    // A click on the button itself flips its own check.
+    QWidget* stop = frame->stopButton();
+    const QPointF centre(stop->width() / 2.0, stop->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, centre, stop->mapToGlobal(centre), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(stop, &e);
+    }
+    QApplication::processEvents();  // the click is reported after the release
     EXPECT_EQ(klRunPaused, frame->runState());
     EXPECT_TRUE(stopChecked());
+    std::erase(calls, "message 15");  // repaints while the events ran
+    std::erase(calls, "tick 0");
     EXPECT_EQ((Calls{"started", "pause 1", "pause 0", "pause 1"}), calls);
+    EXPECT_EQ(frame->view(), QApplication::focusWidget());  // the keys keep working
 }
 
 TEST_F(FrameTest, EveryKeyOfTheCommandTableIsBound)

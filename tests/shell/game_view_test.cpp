@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <vector>
 
-#include "shell/qt_test_app.h"
+#include "common/qt_test_app.h"
 #include "shell/mg_view.h"
 #include "platform/clock.h"
 #include "platform/surface.h"

@@ -16,7 +16,7 @@
 #include "common/scratch_dir.h"
 #include "platform/user_runtime_dir.h"
 #include "shell/instance_guard.h"
-#include "shell/qt_test_app.h"
+#include "common/qt_test_app.h"
 
 namespace {
 

@@ -22,8 +22,7 @@ TEST_F(PumpTest, NoTicksAndNoTimerBeforeTheStartUpStepOrWhileInactive)
     EXPECT_EQ(-1, pump.runOnce());
 
     ASSERT_TRUE(frame->showFrame());
-    for (int i = 0; i < 100 && !frame->initialised(); ++i)
-        QApplication::processEvents();
+    runOpening(*frame, clock);
     calls.clear();
     frame->activationChanged(false);
     clock.advance(5);
@@ -112,29 +111,30 @@ protected:
     // wakes it; otherwise by one millisecond a pass, as the old pump did.
     RoundEnd playUntouchedRound(bool sleeping)
     {
-        clock.set(50000);
+        clock.set(50000);  // the opening moves it on by however long it takes
         auto watch = std::make_unique<StepWatch>(klCreateGame());
         StepWatch* w = watch.get();
         CMgFrame frame(std::move(watch));
         EXPECT_TRUE(frame.showFrame());
-        for (int i = 0; i < 100 && !frame.initialised(); ++i)
-            QApplication::processEvents();
+        runOpening(frame, clock);
         EXPECT_TRUE(frame.initialised());
         CMgPump pump(frame);
         RoundEnd end;
         uint32_t lateness = 0;
-        // The title for a while, on time in both runs; then the click.
-        while (clock.timeMs() < 52000)
+        // The title for two seconds after the start-up step, on time in both
+        // runs; then the click. Times below count from the start-up step.
+        const uint32_t ready = clock.timeMs();
+        while (clock.timeMs() - ready < 2000)
             clock.advance(sleeping ? std::max(1, pump.runOnce()) : (pump.runOnce(), 1));
-        end.startedAt = clock.timeMs();
+        end.startedAt = clock.timeMs() - ready;
         frame.command(kCmdStart);
-        while (w->stops == 0 && clock.timeMs() - end.startedAt < 90000) {
+        while (w->stops == 0 && clock.timeMs() - ready < 90000) {
             const int sleep = pump.runOnce();
             ++end.wakes;
             lateness = (lateness * 7 + 3) % 9;  // 0..8 ms, deterministic
             clock.advance(sleeping ? static_cast<uint32_t>(std::max(0, sleep)) + lateness : 1);
         }
-        end.stopStep = w->stopStep;
+        end.stopStep = w->stopStep - ready;
         return end;
     }
 

@@ -10,9 +10,10 @@
 #include "platform/clock.h"
 #include "records/temp_config_home.h"
 #include "shell/atlas_match.h"
+#include "shell/frame_fixture.h"
 #include "shell/mg_frame.h"
 #include "shell/mg_pump.h"
-#include "shell/qt_test_app.h"
+#include "common/qt_test_app.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ TEST_F(RealRunTest, TheTitleIsPresentedAndAClickStartsARound)
     ASSERT_FALSE(atlas.isNull());
 
     ASSERT_TRUE(frame->showFrame());
-    for (int i = 0; i < 100 && !frame->initialised(); ++i)
-        QApplication::processEvents();
+    runOpening(*frame, clock);
     ASSERT_TRUE(frame->initialised());
     runMs(300);
     CMgView* view = frame->view();

@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;
-constexpr uint32_t kColourTableSize = 256 * 4;
 
 void put16(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -29,11 +28,12 @@ void put32(std::vector<uint8_t>& out, uint32_t v)
 
 }  // namespace
 
-bool writeAtlasBmp(const QString& path, const AtlasImage& atlas, const Palette& palette)
+bool writeIndexedBmp(const QString& path, int width, int height, int bitsPerPixel,
+                     const std::vector<uint32_t>& colours, const std::vector<uint8_t>& indices)
 {
-    static_assert(kAtlasWidth % 4 == 0, "rows are stored without padding");
-    const uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + kColourTableSize;
-    const uint32_t pixelBytes = uint32_t(kAtlasWidth) * kAtlasHeight;
+    const uint32_t rowBytes = (uint32_t(width) * bitsPerPixel + 31) / 32 * 4;
+    const uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + uint32_t(colours.size()) * 4;
+    const uint32_t pixelBytes = rowBytes * uint32_t(height);
 
     std::vector<uint8_t> out;
     out.reserve(pixelOffset + pixelBytes);
@@ -44,32 +44,46 @@ bool writeAtlasBmp(const QString& path, const AtlasImage& atlas, const Palette& 
     put32(out, pixelOffset);
 
     put32(out, kInfoHeaderSize);
-    put32(out, kAtlasWidth);
-    put32(out, kAtlasHeight);  // positive: bottom-up rows
-    put16(out, 1);             // planes
-    put16(out, 8);             // bits per pixel
-    put32(out, 0);             // no compression
+    put32(out, uint32_t(width));
+    put32(out, uint32_t(height));  // positive: bottom-up rows
+    put16(out, 1);                 // planes
+    put16(out, uint32_t(bitsPerPixel));
+    put32(out, 0);  // no compression
     put32(out, pixelBytes);
     put32(out, 2835);  // 72 dpi
     put32(out, 2835);
-    put32(out, 256);  // colours used
-    put32(out, 0);    // all colours important
+    put32(out, uint32_t(colours.size()));  // colours used
+    put32(out, 0);                         // all colours important
 
-    for (uint32_t rgb : palette.table()) {
+    for (uint32_t rgb : colours) {
         out.push_back(uint8_t(rgb));
         out.push_back(uint8_t(rgb >> 8));
         out.push_back(uint8_t(rgb >> 16));
         out.push_back(0);
     }
-    for (int y = kAtlasHeight - 1; y >= 0; --y)
-        for (int x = 0; x < kAtlasWidth; ++x)
-            out.push_back(atlas.at(x, y));
+    for (int y = height - 1; y >= 0; --y) {
+        std::vector<uint8_t> row(rowBytes, 0);
+        for (int x = 0; x < width; ++x) {
+            const uint8_t index = indices[size_t(y) * width + x];
+            if (bitsPerPixel == 8)
+                row[x] = index;
+            else
+                row[x / 2] |= uint8_t(x % 2 ? index : index << 4);
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size()));
     return file.commit();
+}
+
+bool writeAtlasBmp(const QString& path, const AtlasImage& atlas, const Palette& palette)
+{
+    const std::vector<uint32_t> colours(palette.table().begin(), palette.table().end());
+    return writeIndexedBmp(path, kAtlasWidth, kAtlasHeight, 8, colours, atlas.pixels());
 }
 
 }  // namespace atlasgen

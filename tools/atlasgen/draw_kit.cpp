@@ -67,6 +67,89 @@ QPainterPath ellipseAt(QPointF centre, double rx, double ry)
     return path;
 }
 
+QLinearGradient verticalGradient(double top, double bottom,
+                                 std::initializer_list<std::pair<double, QColor>> stops)
+{
+    QLinearGradient gradient(QPointF(0, top), QPointF(0, bottom));
+    for (const auto& [at, colour] : stops)
+        gradient.setColorAt(at, colour);
+    return gradient;
+}
+
+void gloss(QPainter& p, const QPainterPath& shape, const QPainterPath& highlight, int alpha)
+{
+    p.save();
+    p.setClipPath(shape);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, alpha));
+    p.drawPath(highlight);
+    p.restore();
+}
+
+QPainterPath rectPath(const QRectF& rect, double radius)
+{
+    QPainterPath path;
+    if (radius > 0)
+        path.addRoundedRect(rect, radius, radius);
+    else
+        path.addRect(rect);
+    return path;
+}
+
+QPainterPath polygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    for (const QPointF& point : points) {
+        if (path.elementCount() == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+void sunRays(QPainter& p, QPointF centre, double length, int count, double firstAngle)
+{
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < count; ++i) {
+        const double a = 360.0 * i / count + firstAngle;
+        QPainterPath ray;
+        ray.moveTo(centre);
+        ray.lineTo(centre + unit(a) * length);
+        ray.lineTo(centre + unit(a + 360.0 / count / 2) * length);
+        ray.closeSubpath();
+        p.drawPath(ray);
+    }
+}
+
+void sunburst(QPainter& p, const QRect& area, QPointF centre, double radius, double rayLength, int rays,
+              double firstAngle, const BurstColours& colours)
+{
+    QRadialGradient base(centre, radius);
+    base.setColorAt(0, colours.baseInner);
+    base.setColorAt(0.5, colours.baseMiddle);
+    base.setColorAt(1, colours.baseOuter);
+    p.fillRect(area, base);
+    QRadialGradient light(centre, radius);
+    light.setColorAt(0, colours.rayInner);
+    light.setColorAt(0.5, colours.rayMiddle);
+    light.setColorAt(1, colours.rayOuter);
+    p.setBrush(light);
+    sunRays(p, centre, rayLength, rays, firstAngle);
+}
+
+void bubbles(QPainter& p, uint64_t seed, int count, const QRectF& area, double rMin, double rMax,
+             QColor colour, double width)
+{
+    Rng rng(seed);
+    for (int i = 0; i < count; ++i) {
+        const QPointF at(rng.range(area.left(), area.right()), rng.range(area.top(), area.bottom()));
+        const double r = rng.range(rMin, rMax);
+        outlined(p, ellipseAt(at, r, r), Qt::NoBrush, colour, width);
+    }
+}
+
 QPainterPath jaggedStar(QPointF centre, double rxOuter, double ryOuter, double innerRatio, int points,
                         double rotation, Rng* rng, double jitter)
 {

@@ -18,28 +18,9 @@ const QString kInvitation = QStringLiteral("クリックでスタート");
 
 void drawSunburst(QPainter& p, const Palette& pal)
 {
-    const QPointF centre(200, 95);
-    QRadialGradient base(centre, 260);
-    base.setColorAt(0, pal.c("yellow", 16));
-    base.setColorAt(0.5, pal.c("yellow", 13));
-    base.setColorAt(1, pal.c("drink", 9));
-    p.fillRect(QRect(0, 0, 400, 300), base);
-    QRadialGradient rays(centre, 260);
-    rays.setColorAt(0, pal.c("yellow", -1));
-    rays.setColorAt(0.5, pal.c("yellow", 15));
-    rays.setColorAt(1, pal.c("drink", 11));
-    p.setPen(Qt::NoPen);
-    p.setBrush(rays);
-    const int count = 18;
-    for (int i = 0; i < count; ++i) {
-        const double a = 360.0 * i / count + 4;
-        QPainterPath ray;
-        ray.moveTo(centre);
-        ray.lineTo(centre + unit(a) * 420);
-        ray.lineTo(centre + unit(a + 360.0 / count / 2) * 420);
-        ray.closeSubpath();
-        p.drawPath(ray);
-    }
+    sunburst(p, QRect(0, 0, 400, 300), QPointF(200, 95), 260, 420, 18, 4,
+             {pal.c("yellow", 16), pal.c("yellow", 13), pal.c("drink", 9), pal.c("yellow", -1),
+              pal.c("yellow", 15), pal.c("drink", 11)});
 }
 
 void drawBubbles(QPainter& p, const Palette& pal)

@@ -1,0 +1,87 @@
+#include "dialogs/new_record.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "dialogs/cp932_validator.h"
+#include "dialogs/dialog_texts.h"
+#include "dialogs/high_score.h"
+#include "records/mg_name.h"
+
+namespace {
+
+constexpr int kNameMaxCharacters = 16;
+
+bool isRow(int row)
+{
+    return row >= 0 && row < kMgScoreRows;
+}
+
+} // namespace
+
+CMgNewRecordDlg::CMgNewRecordDlg(
+    MgInfo& record, int rowIndex, const GameDescription& description, QWidget* parent)
+    : CMgTemplateDialog(kMgNewRecordTemplate, parent)
+    , record_(record)
+    , description_(description)
+    , rowIndex_(rowIndex)
+{
+    auto* message = control<QLabel>(kMgIdRecordMessage);
+    if (isRow(rowIndex)) {
+        const std::string score = MgNameToUtf8(record.scores[rowIndex].scoreText);
+        message->setText(QString::fromStdString(
+            mgNewRecordMessage(score, description.shortTitle, rowIndex + 1)));
+    }
+    QFont bold = message->font();
+    bold.setBold(true);
+    message->setFont(bold);
+
+    QLineEdit* edit = nameEdit();
+    edit->setMaxLength(kNameMaxCharacters);
+    edit->setValidator(new CMgCp932Validator(edit));
+    const QString name = QString::fromStdString(MgNameToUtf8(record.playerName));
+    edit->setText(name);
+    edit->selectAll(); // typing replaces the last name
+    enableButtons(!name.isEmpty());
+    connect(edit, &QLineEdit::textChanged, this,
+        [this](const QString& text) { enableButtons(!text.isEmpty()); });
+}
+
+QLineEdit* CMgNewRecordDlg::nameEdit() const
+{
+    return control<QLineEdit>(kMgIdNameEdit);
+}
+
+void CMgNewRecordDlg::enableButtons(bool enable)
+{
+    control(kMgIdOk)->setEnabled(enable);
+    control(kMgIdCancel)->setEnabled(enable);
+}
+
+int CMgNewRecordDlg::showNewRecord()
+{
+    const int result = exec();
+    if (result == kMgIdOk) {
+        CMgHighScoreDlg table(record_, description_, rowIndex_, parentWidget());
+        table.exec();
+    }
+    return result;
+}
+
+void CMgNewRecordDlg::done(int result)
+{
+    storeName();
+    CMgTemplateDialog::done(result);
+}
+
+void CMgNewRecordDlg::storeName()
+{
+    const std::string name = nameEdit()->text().toStdString();
+    MgNameFromUtf8(name, record_.playerName, sizeof record_.playerName, kMgNameMaxBytes);
+    if (isRow(rowIndex_)) {
+        char* rowName = record_.scores[rowIndex_].name;
+        MgNameFromUtf8(name, rowName, sizeof record_.scores[rowIndex_].name, kMgNameMaxBytes);
+    }
+    emit nameStored();
+}

@@ -1,0 +1,253 @@
+// The button bar: where its buttons, separators and logo sit, its commands
+// and tips, the homepage with its busy guard, and the fly-in's end and stop
+// rules on a virtual clock.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QThread>
+
+#include "common/qt_test_app.h"
+#include "controls/flex_button.h"
+#include "controls/hover_tip.h"
+#include "controls/widget_events.h"
+#include "dialogs/button_bar.h"
+#include "dialogs/commands.h"
+#include "dialogs/fly_in.h"
+#include "dialogs/separator.h"
+#include "dialogs/strings.h"
+#include "platform/clock.h"
+#include "platform/url_opener.h"
+
+namespace {
+
+using namespace widget_events;
+
+// Runs the event loop for `ms` of real time, moving the virtual clock on
+// four times as fast, or until `done`.
+template<class Done>
+void runFor(pq::VirtualClock& clock, int ms, Done done)
+{
+    QElapsedTimer real;
+    real.start();
+    while (real.elapsed() < ms && !done()) {
+        QThread::msleep(1);
+        clock.advance(4);
+        QApplication::processEvents();
+    }
+}
+
+class ButtonBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pq::setClock(&clock);
+        frame->resize(400, 336);
+        bar->setGeometry(0, 0, 400, CMgButtonBar::kHeight);
+        view->setGeometry(0, 36, 400, 300);
+        QObject::connect(bar, &CMgButtonBar::ready, &counter, [this] { ++readies; });
+        showActive(frame.get());
+    }
+    void TearDown() override { pq::setClock(nullptr); }
+
+    QtAppFirst app;
+    pq::VirtualClock clock;
+    std::unique_ptr<QWidget> frame = std::make_unique<QWidget>();
+    CMgButtonBar* bar = new CMgButtonBar(frame.get());
+    QWidget* view = new QWidget(frame.get());
+    QObject counter;
+    int readies = 0;
+};
+
+TEST_F(ButtonBarTest, ButtonsAndSeparatorsSitLeftToRight)
+{
+    const std::pair<MgCommand, int> lefts[] = {
+        {kCmdStart, 5},       {kCmdStop, 39},     {kCmdReset, 73},  {kCmdHighScores, 115},
+        {kCmdHelp, 149},      {kCmdVersion, 183}, {kCmdExit, 225},
+    };
+    for (const auto& [id, left] : lefts) {
+        ASSERT_NE(nullptr, bar->button(id)) << id;
+        EXPECT_EQ(QRect(left, 4, 34, 30), bar->button(id)->geometry()) << id;
+        EXPECT_FALSE(bar->button(id)->isVisible()) << id;
+    }
+    EXPECT_EQ(CFlexButton::kCheck, bar->button(kCmdStop)->mode());
+    EXPECT_EQ(CFlexButton::kPush, bar->button(kCmdStart)->mode());
+    EXPECT_EQ(nullptr, bar->button(kCmdToggleStop));
+    EXPECT_EQ(QRect(107, 4, 8, 30), bar->separator(0)->geometry());
+    EXPECT_EQ(QRect(217, 4, 8, 30), bar->separator(1)->geometry());
+    EXPECT_EQ(QLine(3, 0, 3, 30), bar->separator(0)->shadowLine());
+    EXPECT_EQ(QLine(4, 0, 4, 30), bar->separator(0)->highlightLine());
+    EXPECT_TRUE(bar->logo()->isVisible());
+    EXPECT_EQ(QSize(125, 27), bar->logo()->size());
+}
+
+TEST_F(ButtonBarTest, LogoKeepsToTheRightEdgeButNotCloserThanEightToExit)
+{
+    // Exit's right edge is 259: the logo needs 259 + 8 + 125 + 2 = 394.
+    const std::pair<int, QPoint> table[] = {
+        {400, {273, 5}}, {394, {267, 5}}, {393, {267, 4}}, {300, {267, 4}}, {600, {473, 5}},
+    };
+    for (const auto& [width, at] : table) {
+        bar->resize(width, CMgButtonBar::kHeight);
+        EXPECT_EQ(at, bar->logo()->pos()) << width;
+    }
+}
+
+TEST_F(ButtonBarTest, SeparatorPaintsShadowThenHighlight)
+{
+    CMgSeparator separator;
+    QPalette palette;
+    palette.setColor(QPalette::Button, QColor(192, 192, 192));
+    palette.setColor(QPalette::Dark, QColor(128, 128, 128));
+    palette.setColor(QPalette::Light, QColor(255, 255, 255));
+    separator.setPalette(palette);
+    separator.setLine(QRect(0, 0, 30, 8));  // horizontal
+    EXPECT_EQ(QLine(0, 3, 30, 3), separator.shadowLine());
+    const QImage image = separator.grab().toImage();
+    EXPECT_EQ(qRgb(128, 128, 128), image.pixel(0, 3));
+    EXPECT_EQ(qRgb(128, 128, 128), image.pixel(29, 3));
+    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(15, 4));
+    EXPECT_EQ(qRgb(192, 192, 192), image.pixel(15, 2));
+    EXPECT_EQ(qRgb(192, 192, 192), image.pixel(15, 5));
+}
+
+TEST_F(ButtonBarTest, ButtonClicksBecomeCommandsAndHoverShowsTheirTips)
+{
+    std::vector<int> commands;
+    QObject::connect(bar, &CMgButtonBar::command, &counter, [&](int id) { commands.push_back(id); });
+    for (CFlexButton* button : {bar->button(kCmdStop), bar->button(kCmdExit)}) {
+        button->show();
+        enter(button, {5, 5});
+        press(button, {5, 5});
+        release(button, {5, 5});
+    }
+    QApplication::processEvents();
+    EXPECT_EQ((std::vector<int>{kCmdStop, kCmdExit}), commands);
+    EXPECT_TRUE(bar->button(kCmdStop)->isChecked());
+
+    ShowHoverTip(bar->button(kCmdVersion), -1, 0);
+    runFor(clock, 200, [] { return hoverTipWindow()->isVisible(); });
+    EXPECT_EQ(QStringLiteral("バージョン情報 (F10)"), hoverTipWindow()->text());
+    HideHoverTip();
+}
+
+// Holds every opening until released, to see what the bar does meanwhile.
+class BlockingOpener final : public pq::UrlOpener {
+public:
+    bool open(const std::string& address) override
+    {
+        std::unique_lock lock(mutex);
+        opened.push_back(address);
+        released.wait(lock, [this] { return free; });
+        return true;
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        free = true;
+        released.notify_all();
+    }
+    size_t count()
+    {
+        std::lock_guard lock(mutex);
+        return opened.size();
+    }
+
+    std::mutex mutex;
+    std::condition_variable released;
+    bool free = false;
+    std::vector<std::string> opened;
+};
+
+TEST_F(ButtonBarTest, LogoClickOpensTheHomepageOnceWhileAnOpeningRuns)
+{
+    BlockingOpener opener;
+    pq::setUrlOpener(&opener);
+    press(bar->logo(), {10, 10});
+    EXPECT_TRUE(CMgButtonBar::homepageBusy());
+    runFor(clock, 1000, [&] { return opener.count() == 1; });
+    press(bar->logo(), {10, 10});  // turned away
+    bar->openHomepage();
+    opener.release();
+    runFor(clock, 1000, [] { return !CMgButtonBar::homepageBusy(); });
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(std::vector<std::string>{mgString(kStrHomepage).toStdString()}, opener.opened);
+    EXPECT_EQ(Qt::PointingHandCursor, bar->logo()->cursor().shape());
+    pq::setUrlOpener(nullptr);
+}
+
+TEST_F(ButtonBarTest, FlyInShowsTheButtonsAndIsReadyAfterItsMinimumTime)
+{
+    const uint32_t started = clock.tickCount();
+    bar->startFlyIn(frame.get(), view->geometry());
+    EXPECT_EQ(MgAnimationState::kRunning, bar->flyInState());
+    uint32_t readyAt = 0;
+    QObject::connect(bar, &CMgButtonBar::ready, &counter, [&] { readyAt = clock.tickCount(); });
+    runFor(clock, 5000, [&] { return readies > 0; });
+
+    ASSERT_EQ(1, readies);
+    EXPECT_GE(readyAt - started, CMgFlyIn::kStartDelayMs + CMgFlyIn::kMinimumMs);
+    EXPECT_EQ(MgAnimationState::kIdle, bar->flyInState());
+    EXPECT_TRUE(bar->button(kCmdStart)->isVisible());
+    EXPECT_TRUE(bar->button(kCmdExit)->isVisible());
+    EXPECT_TRUE(bar->separator(1)->isVisible());
+    runFor(clock, 100, [] { return false; });
+    EXPECT_EQ(1, readies);
+}
+
+TEST_F(ButtonBarTest, ClosingTheFrameDuringTheFlyInStopsItQuietly)
+{
+    bar->startFlyIn(frame.get(), view->geometry());
+    runFor(clock, 150, [] { return false; });
+    ASSERT_EQ(MgAnimationState::kRunning, bar->flyInState());
+    frame->close();
+    EXPECT_EQ(MgAnimationState::kIdle, bar->flyInState());
+    runFor(clock, 300, [] { return false; });
+    EXPECT_EQ(0, readies);
+    EXPECT_TRUE(bar->button(kCmdStart)->isHidden());
+}
+
+TEST_F(ButtonBarTest, DestroyingTheFrameDuringTheFlyInPostsNothing)
+{
+    bar->startFlyIn(frame.get(), view->geometry());
+    runFor(clock, 150, [] { return false; });
+    frame.reset();
+    runFor(clock, 300, [] { return false; });
+    EXPECT_EQ(0, readies);
+}
+
+struct SlideCase {
+    int target;
+    int framesToArrive;
+};
+
+TEST(FlyInSlides, EveryButtonArrivesInAboutFifteenFrames)
+{
+    // From the start button's place (5) at a fifteenth of the target a frame.
+    const SlideCase table[] = {{5, 0}, {39, 14}, {73, 14}, {115, 15}, {225, 15}};
+    for (const SlideCase& c : table) {
+        MgFlyInSlide slide{QPixmap(), 5.0, c.target, c.target * 0.06666666666666667};
+        int frames = 0;
+        while (mgAdvanceSlide(slide))
+            ++frames;
+        EXPECT_EQ(c.framesToArrive, frames) << c.target;
+        EXPECT_EQ(c.target, slide.x);
+    }
+}
+
+TEST(FlyInLettering, ShakesAroundTheViewsCentre)
+{
+    std::mt19937 random(7);
+    for (int i = 0; i < 200; ++i) {
+        const QPoint at = mgLetteringPosition(QSize(400, 300), random);
+        EXPECT_GE(at.x(), 113);
+        EXPECT_LE(at.x(), 117);
+        EXPECT_GE(at.y(), 107);
+        EXPECT_LE(at.y(), 111);
+    }
+}
+
+}  // namespace
