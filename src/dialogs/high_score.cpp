@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 
+#include "controls/flex_button.h"
 #include "controls/ui_font.h"
 #include "controls/ui_picture.h"
 #include "dialogs/held_keys.h"
@@ -24,10 +24,13 @@ CMgHighScoreDlg::CMgHighScoreDlg(
     , highlightRow_(highlightRow)
     , heldKeys_(new CMgHeldKeys(this))
 {
-    auto* send = control<QPushButton>(kMgIdSend);
+    auto* send = control<CFlexButton>(kMgIdSend);
+    send->SetIcon(kMgPicSendIcon);
+    send->edgeStyle = 1; // raised also when not hovered
+    send->update();
     send->setToolTip(mgString(kStrSendTip));
     send->setEnabled(MgFilledScoreRows(record) > 0);
-    connect(send, &QPushButton::clicked, this, &CMgHighScoreDlg::sendBestScore);
+    connect(send, &CFlexButton::clicked, this, &CMgHighScoreDlg::sendBestScore);
 
     const QFont tableFont = mgUiPixelFont(12, logicalDpiY(), true);
     tablePicture_ = mgDrawScoreTable(mgUiImage(kMgPicScoreTable), record,

@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
+#include "controls/flex_button.h"
+#include "controls/link_label.h"
 #include "controls/ui_font.h"
 #include "controls/ui_picture.h"
 
@@ -15,6 +18,9 @@ QString qText(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+constexpr int kIconSize = 32;
+constexpr int kTextMarginDu = 4; // how close a grown text may come to the dialog's edge
 
 QRect pixelRect(const MgControlTemplate& c, MgDialogBaseUnits base)
 {
@@ -36,9 +42,15 @@ QLabel* makePicture(const MgControlTemplate& c)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (c.picture == 0)
         return label;
-    // Icons keep their clear parts; a bitmap is shown as it is.
-    label->setPixmap(c.kind == MgControlKind::kIcon ? mgUiPixmap(c.picture)
-                                                    : QPixmap::fromImage(mgUiImage(c.picture)));
+    if (c.kind == MgControlKind::kPicture) {
+        label->setPixmap(QPixmap::fromImage(mgUiImage(c.picture))); // a bitmap as it is
+        return label;
+    }
+    // An icon control shows the icon at the desktop's icon size, from the
+    // size drawn for it when there is one.
+    const QIcon icon = mgUiIcon(c.picture);
+    if (!icon.isNull())
+        label->setPixmap(icon.pixmap(QSize(kIconSize, kIconSize)));
     return label;
 }
 
@@ -80,19 +92,24 @@ QWidget* CMgTemplateDialog::createControl(const MgControlTemplate& c)
 {
     switch (c.kind) {
     case MgControlKind::kPushButton:
-    case MgControlKind::kDefaultPushButton:
-    case MgControlKind::kFlexButton: {
+    case MgControlKind::kDefaultPushButton: {
         auto* button = new QPushButton(qText(c.text));
         button->setDefault(c.kind == MgControlKind::kDefaultPushButton);
-        if (c.kind != MgControlKind::kFlexButton && (c.id == kMgIdOk || c.id == kMgIdCancel)) {
+        if (c.id == kMgIdOk || c.id == kMgIdCancel) {
             const int result = c.id;
             connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
         }
         return button;
     }
+    case MgControlKind::kFlexButton: {
+        auto* button = new CFlexButton(nullptr, CFlexButton::kPush, c.id);
+        button->setText(qText(c.text));
+        return button;
+    }
     case MgControlKind::kText:
-    case MgControlKind::kLinkLabel:
         return makeText(c, Qt::AlignLeft);
+    case MgControlKind::kLinkLabel:
+        return new CLinkLabel(qText(c.text));
     case MgControlKind::kTextRight:
         return makeText(c, Qt::AlignRight);
     case MgControlKind::kPicture:
@@ -136,6 +153,33 @@ void CMgTemplateDialog::setPicture(QLabel* control, const QPixmap& picture)
         return;
     control->setPixmap(picture);
     control->resize(picture.deviceIndependentSize().toSize());
+}
+
+void CMgTemplateDialog::showEvent(QShowEvent* event)
+{
+    if (!fitted_)
+        fitTextsToContent();
+    fitted_ = true;
+    QDialog::showEvent(event);
+}
+
+void CMgTemplateDialog::fitTextsToContent()
+{
+    const int margin = mgDialogUnitsToPixelsX(kTextMarginDu, baseUnits_);
+    for (const auto& entry : controls_) {
+        auto* label = qobject_cast<QLabel*>(entry.second);
+        if (!label || label->text().isEmpty())
+            continue;
+        const int needed = label->sizeHint().width();
+        if (needed <= label->width())
+            continue;
+        QRect r = label->geometry();
+        if (label->alignment() & Qt::AlignRight)
+            r.setLeft(std::max(margin, r.right() + 1 - needed));
+        else
+            r.setWidth(std::min(needed, width() - margin - r.left()));
+        label->setGeometry(r);
+    }
 }
 
 void CMgTemplateDialog::focusFirstControl()

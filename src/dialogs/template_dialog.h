@@ -32,6 +32,9 @@ public:
     static MgDialogBaseUnits measureBaseUnits(const QFont& font);
 
 protected:
+    // Texts set by now are fitted (see fitTextsToContent) when first shown.
+    void showEvent(QShowEvent* event) override;
+
     // Shows `picture` in a picture or icon control; the control takes the
     // picture's size, keeping its position. A null picture leaves it empty.
     static void setPicture(QLabel* control, const QPixmap& picture);
@@ -39,7 +42,12 @@ protected:
 private:
     QWidget* createControl(const MgControlTemplate& control);
     void focusFirstControl();
+    // The layout was made for another face of the same size: a text label
+    // too narrow for its text grows (away from its aligned edge) up to the
+    // dialog's margin, so no text is cut off.
+    void fitTextsToContent();
 
     MgDialogBaseUnits baseUnits_;
-    std::vector<std::pair<int, QWidget*>> controls_; // id and widget, template order
+    std::vector<std::pair<int, QWidget*>> controls_;
+    bool fitted_ = false; // id and widget, template order
 };

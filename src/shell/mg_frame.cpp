@@ -13,10 +13,14 @@
 #include "controls/flex_button.h"
 #include "controls/ui_picture.h"
 #include "dialogs/commands.h"
+#include "dialogs/high_score.h"
+#include "dialogs/new_record.h"
+#include "dialogs/version.h"
 #include "dialogs/strings.h"
 #include "dialogs/transition.h"
 #include "graphics/graphics.h"
 #include "platform/url_opener.h"
+#include "records/mg_scores.h"
 #include "platform/work_area.h"
 #include "shell/help.h"
 #include "shell/message_box.h"
@@ -240,10 +244,7 @@ void CMgFrame::command(int id)
     case kCmdReset: reset(); break;
     case kCmdHighScores:
     case kCmdVersion:
-        runModal([this, id] {
-            if (dialogRunner_)
-                dialogRunner_(id);
-        });
+        runModal([this, id] { runDialog(id); });
         break;
     case kCmdExit: destroy(); break;
     case kCmdHelp: openHelp(); break;
@@ -341,15 +342,39 @@ void CMgFrame::reportResult(const char* text, int value)
     view_->postMessage(pq::Message{view_, WM_MG_RESULT, 0, 0});
 }
 
-// FIXME: the new-record dialog takes the result once it exists (and the
-// record is saved right after it wrote the name); until then the result
-// shows in the caption.
+void CMgFrame::runDialog(int id)
+{
+    if (dialogRunner_) {
+        dialogRunner_(id);
+    } else if (id == kCmdHighScores) {
+        CMgHighScoreDlg dialog(record_.info(), description_, -1, this);
+        dialog.exec();
+    } else if (id == kCmdVersion) {
+        CMgVersionDlg dialog(record_.info(), description_, this);
+        dialog.exec();
+    }
+}
+
+// A result that makes the table asks for the name; the record is saved as
+// soon as the name is in it, so a crash after a good round loses nothing.
 void CMgFrame::handleResult()
 {
-    if (destroyed_)
+    if (destroyed_ || !record_.loaded())
         return;
-    setWindowTitle(QString::fromStdString(description_.title + " — " + resultText_ + " " +
-                                          description_.shortTitle));
+    const int row = MgInsertScore(record_.info(), resultText_, static_cast<uint32_t>(resultValue_));
+    if (row < 0)
+        return;
+    suspendForModal();
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    ++modalDepth_;
+    {
+        CMgNewRecordDlg dialog(record_.info(), row, description_, this);
+        connect(&dialog, &CMgNewRecordDlg::nameStored, this, &CMgFrame::saveRecord);
+        dialog.showNewRecord();
+    }
+    --modalDepth_;
+    resumeAfterModal();
 }
 
 void CMgFrame::openHelp()

@@ -85,8 +85,8 @@ public:
     // by default).
     void setProgramPath(std::string path) { programPath_ = std::move(path); }
 
-    // Runs inside the modal bracket of commands 1004 and 1006.
-    // FIXME: the high-score and version dialogs plug in here once they exist.
+    // Runs inside the modal bracket of commands 1004 and 1006 in place of
+    // the high-score and version dialogs (tests watch the bracket with it).
     void setDialogRunner(std::function<void(int id)> runner) { dialogRunner_ = std::move(runner); }
 
     // Whether a failed save may ask the player to close a box; false once
@@ -133,6 +133,7 @@ private:
     void keepKeysWorking();
     void openHelp();
     void handleResult();
+    void runDialog(int id);
     void saveRecord();
 
     // The desktop's work area stands in for the fixed one while the frame lives.

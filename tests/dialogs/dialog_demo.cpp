@@ -17,19 +17,10 @@
 #include "dialogs/new_record.h"
 #include "dialogs/rank_path.h"
 #include "dialogs/version.h"
+#include "sample_game.h"
 #include "records/records.h"
 
 namespace {
-
-GameDescription sampleDescription()
-{
-    GameDescription d;
-    d.title = "ポロッタ";
-    d.version = "2.10";
-    d.productCode = "PQ210";
-    d.shortTitle = "ポロン";
-    return d;
-}
 
 MgInfo sampleRecord(int rows)
 {
@@ -71,7 +62,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--after"))
             afterMs = std::atoi(argv[i + 1]);
     }
-    const GameDescription description = sampleDescription();
+    const GameDescription description = testDescription();
     MgInfo record = sampleRecord(rows);
 
     std::unique_ptr<QDialog> dialog;

@@ -1,6 +1,8 @@
 // The frame keeps the player record in the user's profile: loaded
 // when the window is shown, counted into while it runs, saved when it goes.
 // The configuration folder is a temporary one, never the user's own.
+#include <QDialog>
+#include <QLineEdit>
 #include <QScreen>
 
 #include "platform/qt/profile_store_qt.h"
@@ -198,6 +200,34 @@ TEST_F(DesktopRecordTest, AFailedSaveIsToldOnStderrAndInABox)
     EXPECT_NE(std::string::npos, said.find("can't save the player record")) << said;
     EXPECT_EQ(std::vector<std::string>{"記録を保存できませんでした。前に保存した記録はそのまま残っています。"},
               boxes.texts);
+}
+
+// The player closes the new-record dialog with `name` typed in.
+void enterNameWhenAsked(const QString& name, QObject* guard)
+{
+    QTimer::singleShot(20, guard, [name, guard] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QLineEdit* edit = dialog ? dialog->findChild<QLineEdit*>() : nullptr;
+        if (!edit)
+            return enterNameWhenAsked(name, guard);
+        edit->setText(name);
+        dialog->done(2);
+    });
+}
+
+TEST_F(DesktopRecordTest, AResultThatMakesTheTableIsSavedAsSoonAsTheNameIsIn)
+{
+    storeRecord(firstRunRecord(40, 30));
+    startSession();
+    QObject guard;
+    enterNameWhenAsked(QStringLiteral("ぽろ"), &guard);
+    frame->reportResult("12.34", 8766);
+    QApplication::processEvents();  // WM_MG_RESULT: the dialog runs and closes
+
+    const MgInfo stored = storedRecord();  // before any exit
+    EXPECT_STREQ("12.34", stored.scores[0].scoreText);
+    EXPECT_STREQ("\x82\xDB\x82\xEB", stored.scores[0].name);  // ぽろ in Shift-JIS
+    EXPECT_STREQ("\x82\xDB\x82\xEB", stored.playerName);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
@@ -25,6 +26,15 @@
 
 using Calls = std::vector<std::string>;
 
+// The calls without those of repaints (Paint forwarded, then tick(0)), which
+// come whenever events are handled.
+inline Calls withoutPaints(Calls calls)
+{
+    std::erase(calls, "message 15");
+    std::erase(calls, "tick 0");
+    return calls;
+}
+
 // Lets a shown frame's opening run to its start-up step (or its failure):
 // the fly-in's frames are timed on the virtual clock, which moves on here.
 inline void runOpening(CMgFrame& frame, pq::VirtualClock& clock)
@@ -36,12 +46,14 @@ inline void runOpening(CMgFrame& frame, pq::VirtualClock& clock)
     }
 }
 
-// The text of every message box that opens while the object lives; each is
-// closed at once, as a player pressing OK would.
+// Closes every modal dialog that opens while the object lives, as a player
+// pressing OK would; keeps the text of each message box and the class of
+// every other dialog.
 class BoxCloser {
 public:
     BoxCloser() { poll(); }
     std::vector<std::string> texts;
+    std::vector<std::string> dialogs;
 
 private:
     void poll()
@@ -50,6 +62,9 @@ private:
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 texts.push_back(box->text().toStdString());
                 box->accept();
+            } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialogs.push_back(dialog->metaObject()->className());
+                dialog->done(2);
             }
             poll();
         });

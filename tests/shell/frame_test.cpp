@@ -139,9 +139,7 @@ TEST_F(FrameTest, F6TogglesThePauseWithTheStopButtonAndDoesNothingWhileStopped)
     QApplication::processEvents();  // the click is reported after the release
     EXPECT_EQ(klRunPaused, frame->runState());
     EXPECT_TRUE(stopChecked());
-    std::erase(calls, "message 15");  // repaints while the events ran
-    std::erase(calls, "tick 0");
-    EXPECT_EQ((Calls{"started", "pause 1", "pause 0", "pause 1"}), calls);
+    EXPECT_EQ((Calls{"started", "pause 1", "pause 0", "pause 1"}), withoutPaints(calls));
     EXPECT_EQ(frame->view(), QApplication::focusWidget());  // the keys keep working
 }
 
@@ -254,14 +252,27 @@ TEST_F(FrameTest, StartUpFailuresShowOneMessageAndDestroyTheFrame)
     }
 }
 
-TEST_F(FrameTest, AResultIsHandledAfterTheStepThatReportedIt)
+TEST_F(FrameTest, AResultIsHandledAfterTheStepThatReportedItWithTheGamePausedMeanwhile)
 {
     ready();
-    frame->reportResult("12.34", 1234);
-    EXPECT_EQ(QString("ポロッタ"), frame->windowTitle());
+    enterState(klRunRunning);
+    frame->reportResult("12.34", 8766);
+    EXPECT_EQ(Calls{}, calls);
+    BoxCloser closer;
+    QApplication::processEvents();  // WM_MG_RESULT: the table takes it, the name is asked
+    EXPECT_EQ(std::vector<std::string>{"CMgNewRecordDlg"}, closer.dialogs);
+    // The game never sees the frame's own message.
+    EXPECT_EQ((Calls{"pause 1", "pause 0"}), withoutPaints(calls));
+    EXPECT_STREQ("12.34", frame->record().info().scores[0].scoreText);
+
+    // A result that does not make the table asks nothing.
+    for (int i = 0; i < 10; ++i)
+        frame->reportResult("1.00", 99999);
     QApplication::processEvents();
-    EXPECT_TRUE(frame->windowTitle().contains("12.34"));
-    EXPECT_EQ(Calls{}, calls);  // the game never sees the frame's own message
+    closer.dialogs.clear();
+    frame->reportResult("59.99", 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(closer.dialogs.empty());
 }
 
 TEST_F(FrameTest, TheFrameEndsAStartedModuleOnceAndLetsGoOfTheRuntime)

@@ -17,13 +17,17 @@ QPainterPath placed(const QPainterPath& path, double centreX, double bottom)
 
 QPainterPath fitted(const QPainterPath& path, const QRectF& box)
 {
-    const QRectF b = path.boundingRect();
-    const double s = std::min(box.width() / b.width(), box.height() / b.height());
+    return fitting(path.boundingRect(), box).map(path);
+}
+
+QTransform fitting(const QRectF& bounds, const QRectF& box)
+{
+    const double s = std::min(box.width() / bounds.width(), box.height() / bounds.height());
     QTransform t;
     t.translate(box.center().x(), box.center().y());
     t.scale(s, s);
-    t.translate(-b.center().x(), -b.center().y());
-    return t.map(path);
+    t.translate(-bounds.center().x(), -bounds.center().y());
+    return t;
 }
 
 void drawLetters(QPainter& p, const QPainterPath& path, const LetterStyle& style)

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 namespace atlasgen {
 
@@ -19,6 +20,8 @@ QPainterPath textPath(const QFont& font, const QString& text);
 QPainterPath placed(const QPainterPath& path, double centreX, double bottom);
 // `path` scaled to fit `box` (keeping its proportions) and centred in it.
 QPainterPath fitted(const QPainterPath& path, const QRectF& box);
+// The transform that does that to anything whose bounding box is `bounds`.
+QTransform fitting(const QRectF& bounds, const QRectF& box);
 
 struct LetterStyle {
     QBrush fill;

@@ -6,6 +6,7 @@
 #include "ui_pictures.h"
 
 #include "draw_kit.h"
+#include "lettering.h"
 #include "palette.h"
 
 #include <QPainterPathStroker>
@@ -22,12 +23,17 @@ using atlasgen::Palette;
 
 constexpr double kInk = 1.3;
 
+// Light at the top, dark at the bottom: the lighting of every glyph.
+QLinearGradient twoTone(double top, double bottom, QColor light, QColor dark)
+{
+    return atlasgen::verticalGradient(top, bottom, { { 0, light }, { 1, dark } });
+}
+
 void drawStart(QPainter& p, const Palette& pal)
 {
     const QPainterPath tri = atlasgen::polygon({ { 6.5, 3.5 }, { 21, 12 }, { 6.5, 20.5 } });
-    outlined(p, tri,
-        atlasgen::verticalGradient(3, 21, { { 0, pal.c("green", 12) }, { 1, pal.c("green", 6) } }),
-        pal.c("ink", 0), kInk + 0.4);
+    outlined(
+        p, tri, twoTone(3, 21, pal.c("green", 12), pal.c("green", 6)), pal.c("ink", 0), kInk + 0.4);
     atlasgen::gloss(p, tri, atlasgen::ellipseAt(QPointF(8, 7), 3.5, 4), 110);
 }
 
@@ -36,38 +42,35 @@ void drawStop(QPainter& p, const Palette& pal)
     for (double x : { 5.5, 13.5 }) {
         QPainterPath bar;
         bar.addRoundedRect(QRectF(x, 4, 5.5, 16), 1.6, 1.6);
-        outlined(p, bar,
-            atlasgen::verticalGradient(4, 20, { { 0, pal.c("sky", 15) }, { 1, pal.c("sky", 2) } }),
-            pal.c("ink", 0), kInk);
+        outlined(p, bar, twoTone(4, 20, pal.c("sky", 15), pal.c("sky", 2)), pal.c("ink", 0), kInk);
         atlasgen::gloss(p, bar, atlasgen::ellipseAt(QPointF(x + 1.25, 7.5), 1.75, 4.5), 120);
     }
 }
 
-// A ring arrow turning clockwise, opening at the top right.
+// A ring arrow turning clockwise: the ring opens at the upper right and the
+// head sits at the top, pointing into the opening.
 void drawReset(QPainter& p, const Palette& pal)
 {
-    const QPointF c(12, 12.5);
+    const QPointF c(11.5, 12.8);
     const double r = 6.6;
+    const double start = 88;  // degrees, counter-clockwise from the right
+    const QRectF circle(c.x() - r, c.y() - r, 2 * r, 2 * r);
     QPainterPath arc;
-    arc.arcMoveTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 65);
-    arc.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 65, 255);
+    arc.arcMoveTo(circle, start);
+    arc.arcTo(circle, start, 282);
     QPainterPathStroker stroker;
-    stroker.setWidth(3.6);
+    stroker.setWidth(3.4);
     stroker.setCapStyle(Qt::FlatCap);
     QPainterPath ring = stroker.createStroke(arc);
-    // arrow head at the arc's open end (top right), pointing along a
-    // clockwise turn: right and a little down
-    const double a = 65 * std::numbers::pi / 180;
+    const double a = start * std::numbers::pi / 180;
     const QPointF tip = c + QPointF(r * std::cos(a), -r * std::sin(a));
-    const QPointF along(std::sin(a), std::cos(a));
+    const QPointF along(std::sin(a), std::cos(a));  // the clockwise direction
     const QPointF across(-along.y(), along.x());
     const QPainterPath head = atlasgen::polygon(
-        { tip + along * 4.8, tip - along * 0.6 + across * 4.4, tip - along * 0.6 - across * 4.4 });
+        { tip + along * 5.2, tip - along * 0.4 + across * 4.6, tip - along * 0.4 - across * 4.6 });
     ring = ring.united(head).simplified();
-    outlined(p, ring,
-        atlasgen::verticalGradient(4, 21, { { 0, pal.c("drink", 13) }, { 1, pal.c("drink", 5) } }),
-        pal.c("ink", 0), kInk);
-    atlasgen::gloss(p, ring, atlasgen::ellipseAt(QPointF(8, 7), 4, 3), 90);
+    outlined(p, ring, twoTone(4, 21, pal.c("drink", 13), pal.c("drink", 5)), pal.c("ink", 0), kInk);
+    atlasgen::gloss(p, ring, atlasgen::ellipseAt(QPointF(7, 8), 4, 3), 90);
 }
 
 void drawTrophy(QPainter& p, const Palette& pal)
@@ -91,46 +94,34 @@ void drawTrophy(QPainter& p, const Palette& pal)
     QPainterPath base;
     base.addRoundedRect(QRectF(6.5, 17.5, 11, 3.5), 1, 1);
     outlined(p, stem, pal.c("yellow", 7), ink, 1.0);
-    outlined(p, base,
-        atlasgen::verticalGradient(17, 21, { { 0, pal.c("wood", 7) }, { 1, pal.c("wood", 3) } }),
-        ink, kInk);
-    outlined(p, cup,
-        atlasgen::verticalGradient(
-            3, 15, { { 0, pal.c("yellow", 14) }, { 1, pal.c("yellow", 6) } }),
-        ink, kInk);
+    outlined(p, base, twoTone(17, 21, pal.c("wood", 7), pal.c("wood", 3)), ink, kInk);
+    outlined(p, cup, twoTone(3, 15, pal.c("yellow", 14), pal.c("yellow", 6)), ink, kInk);
     // a bright band down the cup's left side
     atlasgen::gloss(p, cup, atlasgen::rectPath(QRectF(7.6, 3, 2.2, 9), 1), 150);
 }
 
-// A round badge with a white symbol: the question mark of help.
+// A round badge, lit from above: the ground of the help and version glyphs.
 void badgeDisc(QPainter& p, const Palette& pal, const char* ramp)
 {
     QPainterPath disc = atlasgen::ellipseAt(QPointF(12, 12), 9.3, 9.3);
-    outlined(p, disc,
-        atlasgen::verticalGradient(3, 21, { { 0, pal.c(ramp, -8) }, { 1, pal.c(ramp, 1) } }),
-        pal.c("ink", 0), kInk);
+    outlined(p, disc, twoTone(3, 21, pal.c(ramp, -8), pal.c(ramp, 1)), pal.c("ink", 0), kInk);
     atlasgen::gloss(p, disc, atlasgen::ellipseAt(QPointF(12, 7.1), 8, 4.5), 55);
 }
 
-void drawBadge(
-    QPainter& p, const DrawContext& ctx, const char* ramp, const QString& symbol, double size)
+// The question mark of help: white on the badge with a dark drop shadow.
+void drawHelp(QPainter& p, const DrawContext& ctx)
 {
     const Palette& pal = ctx.pal;
-    badgeDisc(p, pal, ramp);
+    badgeDisc(p, pal, "pink");
     QFont font(ctx.fonts.latin);
     font.setPixelSize(40);
-    QPainterPath glyph;
-    glyph.addText(0, 0, font, symbol);
-    const QRectF b = glyph.boundingRect();
-    const double s = size / b.height();
-    QTransform t;
-    t.translate(12, 12.2);
-    t.scale(s, s);
-    t.translate(-b.center().x(), -b.center().y());
-    glyph = t.map(glyph);
+    const QPainterPath glyph
+        = atlasgen::fitted(atlasgen::textPath(font, "?"), QRectF(4, 5.95, 16, 12.5));
     p.setPen(Qt::NoPen);
-    p.setBrush(pal.c(ramp, 0));
+    p.setBrush(pal.c("pink", 0));
     p.drawPath(glyph.translated(0.7, 0.9));
+    // a thin rim of the face colour fattens the strokes to read at 24 px
+    p.setPen(QPen(pal.c("grey", -1), 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(pal.c("grey", -1));
     p.drawPath(glyph);
 }
@@ -160,17 +151,13 @@ void drawExit(QPainter& p, const Palette& pal)
     // the door swung open towards the viewer
     const QPainterPath leaf
         = atlasgen::polygon({ { 4.5, 3.5 }, { 10.5, 5.5 }, { 10.5, 22.5 }, { 4.5, 20.5 } });
-    outlined(p, leaf,
-        atlasgen::verticalGradient(4, 22, { { 0, pal.c("wood", 9) }, { 1, pal.c("wood", 4) } }),
-        ink, kInk);
+    outlined(p, leaf, twoTone(4, 22, pal.c("wood", 9), pal.c("wood", 4)), ink, kInk);
     p.setPen(Qt::NoPen);
     p.setBrush(pal.c("yellow", 12));
     p.drawEllipse(QPointF(9.0, 13.5), 0.9, 0.9);
     const QPainterPath arrow = atlasgen::polygon({ { 11.5, 10.5 }, { 16.5, 10.5 }, { 16.5, 7.0 },
         { 22.3, 12.5 }, { 16.5, 18.0 }, { 16.5, 14.5 }, { 11.5, 14.5 } });
-    outlined(p, arrow,
-        atlasgen::verticalGradient(7, 18, { { 0, pal.c("red", 13) }, { 1, pal.c("red", 6) } }), ink,
-        kInk);
+    outlined(p, arrow, twoTone(7, 18, pal.c("red", 13), pal.c("red", 6)), ink, kInk);
 }
 
 // State tones, applied to the drawn glyph so every state keeps its shape.
@@ -221,7 +208,7 @@ void drawButton(QPainter& p, const DrawContext& ctx, ButtonGlyph glyph, ButtonTo
         drawTrophy(q, ctx.pal);
         break;
     case ButtonGlyph::Help:
-        drawBadge(q, ctx, "pink", "?", 12.5);
+        drawHelp(q, ctx);
         break;
     case ButtonGlyph::Version:
         drawInfo(q, ctx.pal);

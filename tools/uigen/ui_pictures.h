@@ -1,8 +1,7 @@
 #pragma once
 // Every interface picture the program looks up by resource id: its file
 // under resources/ui/, its size, how it is stored and the function that draws
-// it. The table is the one place the ids are spelled; the qrc file and the
-// contact sheet are made from it.
+// it. The qrc file that compiles the pictures in is written from this table.
 
 #include <QImage>
 #include <QPainter>

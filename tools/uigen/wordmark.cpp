@@ -1,6 +1,6 @@
-// The wordmark's pictures: the bar's logo (125 x 27, on the key colour), the
-// opening's three lettering pictures (170 x 66, greys on black, stacked
-// and shaken over the view) and the about box's banner (328 x 120).
+// The wordmark, and the pictures that are little more than it: the bar's
+// logo (125 x 27, on the key colour) and the opening's three lettering
+// pictures (170 x 66, greys on black, stacked and shaken over the view).
 
 #include "wordmark.h"
 
@@ -20,9 +20,7 @@ using atlasgen::Palette;
 
 QPainterPath textAt(const QFont& font, const QString& text, double x)
 {
-    QPainterPath path;
-    path.addText(x, 0, font, text);
-    return path.simplified();
+    return atlasgen::textPath(font, text).translated(x, 0);
 }
 
 // Letters spread apart by `tracking` em, keeping each letter's own shape.
@@ -66,12 +64,7 @@ Wordmark wordmarkIn(const QString& family, const QRectF& box, double tracking)
     x += metrics.horizontalAdvance("-") + gap;
     w.pikota = tracked(font, "PIKOTA", x, tracking);
 
-    const QRectF b = w.all().boundingRect();
-    const double s = std::min(box.width() / b.width(), box.height() / b.height());
-    QTransform t;
-    t.translate(box.center().x(), box.center().y());
-    t.scale(s, s);
-    t.translate(-b.center().x(), -b.center().y());
+    const QTransform t = atlasgen::fitting(w.all().boundingRect(), box);
     w.moru = t.map(w.moru);
     w.dash = t.map(w.dash);
     w.pikota = t.map(w.pikota);

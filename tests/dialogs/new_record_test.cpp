@@ -1,0 +1,159 @@
+// The new-record dialog: its message, the name edit (typed, through the
+// input method, limits and refused characters), the buttons that follow the
+// edit, how each way of ending stores the name, and the way on to the table.
+#include <gtest/gtest.h>
+
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "dialog_fixture.h"
+#include "dialogs/high_score.h"
+#include "dialogs/new_record.h"
+
+namespace {
+
+class NewRecordDlgTest : public DialogTest {
+protected:
+    NewRecordDlgTest()
+    {
+        MgNameFromUtf8("あなた", record.playerName);
+        row = MgInsertScore(record, "2.50", ~2500u); // between 2.00 and 3.00
+    }
+    static QLineEdit* edit(const CMgNewRecordDlg& dlg)
+    {
+        return dlg.control<QLineEdit>(kMgIdNameEdit);
+    }
+    static bool buttonsEnabled(const CMgNewRecordDlg& dlg)
+    {
+        const bool ok = dlg.control(kMgIdCancel)->isEnabled();
+        EXPECT_EQ(dlg.control(kMgIdOk)->isEnabled(), ok) << "the two buttons go together";
+        return ok;
+    }
+    static void commit(QWidget* w, const QString& text)
+    {
+        QInputMethodEvent composing(text, {}); // the input method's preedit first
+        QApplication::sendEvent(w, &composing);
+        QInputMethodEvent done;
+        done.setCommitString(text);
+        QApplication::sendEvent(w, &done);
+    }
+    std::string storedName() const { return MgNameToUtf8(record.playerName); }
+    std::string rowName() const { return MgNameToUtf8(record.scores[row].name); }
+
+    MgInfo record = recordWithRows(5);
+    int row = -1;
+};
+
+TEST_F(NewRecordDlgTest, CongratulatesWithTheRankInBold)
+{
+    ASSERT_EQ(row, 2);
+    CMgNewRecordDlg dlg(record, row, description);
+    const auto* message = dlg.control<QLabel>(kMgIdRecordMessage);
+    EXPECT_EQ(message->text(), QString("ナイス！2.50 ポロンで 3 位入賞！"));
+    EXPECT_TRUE(message->font().bold());
+    EXPECT_EQ(dlg.windowTitle(), QString("すごいハイスコア"));
+    EXPECT_EQ(dlg.rowIndex(), 2);
+}
+
+TEST_F(NewRecordDlgTest, OffersTheLastNameSelectedSoTypingReplacesIt)
+{
+    CMgNewRecordDlg dlg(record, row, description);
+    dlg.show();
+    EXPECT_EQ(dlg.focusWidget(), edit(dlg));
+    EXPECT_EQ(edit(dlg)->text(), QString("あなた"));
+    EXPECT_EQ(edit(dlg)->selectedText(), QString("あなた"));
+    EXPECT_TRUE(buttonsEnabled(dlg));
+    QTest::keyClicks(edit(dlg), "Bob");
+    EXPECT_EQ(edit(dlg)->text(), QString("Bob"));
+}
+
+TEST_F(NewRecordDlgTest, ButtonsFollowTheEditAndEscStoresAnEmptyName)
+{
+    record.playerName[0] = '\0';
+    CMgNewRecordDlg dlg(record, row, description);
+    QSignalSpy stored(&dlg, &CMgNewRecordDlg::nameStored);
+    dlg.show();
+    EXPECT_FALSE(buttonsEnabled(dlg));
+    QTest::keyClick(edit(dlg), Qt::Key_Return); // the default button is off: nothing happens
+    EXPECT_TRUE(dlg.isVisible());
+    QTest::keyClicks(edit(dlg), "x");
+    EXPECT_TRUE(buttonsEnabled(dlg));
+    QTest::keyClick(edit(dlg), Qt::Key_Backspace);
+    EXPECT_FALSE(buttonsEnabled(dlg));
+    QTest::keyClick(edit(dlg), Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), kMgIdCancel);
+    EXPECT_EQ(stored.count(), 1);
+    EXPECT_EQ(storedName(), "");
+    EXPECT_EQ(rowName(), "");
+}
+
+TEST_F(NewRecordDlgTest, JapaneseNamesComeThroughTheInputMethod)
+{
+    record.playerName[0] = '\0';
+    CMgNewRecordDlg dlg(record, row, description);
+    dlg.show();
+    commit(edit(dlg), "山田");
+    EXPECT_EQ(edit(dlg)->text(), QString("山田"));
+    EXPECT_TRUE(buttonsEnabled(dlg));
+    commit(edit(dlg), "😀"); // CP932 has no such character: refused
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, "é"); // nor this one
+    QApplication::sendEvent(edit(dlg), &typed);
+    EXPECT_EQ(edit(dlg)->text(), QString("山田"));
+    commit(edit(dlg), "ﾎﾟﾛ");
+    dlg.done(kMgIdCancel);
+    EXPECT_EQ(storedName(), "山田ﾎﾟﾛ");
+    EXPECT_EQ(rowName(), "山田ﾎﾟﾛ");
+}
+
+TEST_F(NewRecordDlgTest, StoresAtMostSixteenBytesOnACharacterBoundary)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        { "aあいうえおかきくけ", "aあいうえおかき" }, // the 8th double-byte would split byte 16
+        { "あいうえおかきくけこ", "あいうえおかきく" },
+        { "abcdefghijklmnopqrst", "abcdefghijklmnop" }, // the edit takes 16 characters
+    };
+    for (const auto& c : cases) {
+        CMgNewRecordDlg dlg(record, row, description);
+        dlg.show();
+        edit(dlg)->clear();
+        commit(edit(dlg), QString::fromUtf8(c.typed));
+        EXPECT_LE(edit(dlg)->text().size(), 16) << c.typed;
+        QTest::keyClick(edit(dlg), Qt::Key_Return);
+        EXPECT_EQ(dlg.result(), kMgIdCancel) << "Enter presses the default OK";
+        EXPECT_EQ(storedName(), c.stored) << c.typed;
+        EXPECT_EQ(rowName(), c.stored) << c.typed;
+    }
+}
+
+TEST_F(NewRecordDlgTest, OnlyTheHighScoreButtonGoesOnToTheTableWithTheRowHighlighted)
+{
+    for (const bool toTable : { false, true }) {
+        CMgNewRecordDlg dlg(record, row, description);
+        int highlighted = -2;
+        onNextModal<CMgNewRecordDlg>([&](CMgNewRecordDlg* shown) {
+            QTest::keyClicks(edit(*shown), "Kai");
+            if (toTable) {
+                onNextModal<CMgHighScoreDlg>([&](CMgHighScoreDlg* table) {
+                    highlighted = table->highlightRow();
+                    table->done(kMgIdOk);
+                });
+                QTest::mouseClick(shown->control(kMgIdOk), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(shown->control(kMgIdCancel), Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(dlg.showNewRecord(), toTable ? kMgIdOk : kMgIdCancel);
+        EXPECT_EQ(highlighted, toTable ? row : -2);
+        EXPECT_EQ(rowName(), "Kai");
+    }
+}
+
+} // namespace
