@@ -24,7 +24,8 @@ std::string fileNameOf(const std::string& path)
 
 std::string mgHelpPathFor(const std::string& programPath)
 {
-    const size_t nameStart = programPath.rfind('/') == std::string::npos ? 0 : programPath.rfind('/') + 1;
+    const size_t slash = programPath.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = programPath.rfind('.');
     if (dot != std::string::npos && dot > nameStart)
         return programPath.substr(0, dot) + kHelpExtension;

@@ -1,8 +1,10 @@
 #include "shell/instance_guard.h"
 
+#include <QDir>
 #include <QLocalSocket>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/user_runtime_dir.h"
@@ -70,8 +72,8 @@ bool CMgInstanceGuard::enterAsFirst(const std::string& name)
         words[1] = 0;
         block_.unview();
     }
+    removeLeftoverSockets(name);
     const QString path = QString::fromStdString(socketPath(name, id));
-    QLocalServer::removeServer(path);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(path)) {
@@ -80,6 +82,15 @@ bool CMgInstanceGuard::enterAsFirst(const std::string& name)
     }
     connect(server_.get(), &QLocalServer::newConnection, this, &CMgInstanceGuard::serveRequest);
     return true;
+}
+
+// Sockets of copies that died without closing them; ours alone hold the lock.
+void CMgInstanceGuard::removeLeftoverSockets(const std::string& name)
+{
+    const QDir folder(QString::fromStdString(folder_));
+    const QStringList pattern{QString::fromStdString(name) + ".*.activate"};
+    for (const QString& leftover : folder.entryList(pattern, QDir::System | QDir::Files))
+        QLocalServer::removeServer(folder.filePath(leftover));
 }
 
 void CMgInstanceGuard::activateFirst(const std::string& name)
@@ -116,7 +127,10 @@ void CMgInstanceGuard::serveRequest()
             client->disconnectFromServer();
             if (!line.startsWith(kActivateVerb) && line != QByteArray(kActivateVerb).trimmed())
                 return;
-            const std::string token = line.mid(sizeof kActivateVerb - 1).toStdString();
+            std::string token = line.mid(sizeof kActivateVerb - 1).toStdString();
+            // A token is a short printable word; anything else is dropped.
+            if (std::any_of(token.begin(), token.end(), [](char c) { return c <= ' ' || c > '~'; }))
+                token.clear();
             if (onActivate_)
                 onActivate_(token);
         });

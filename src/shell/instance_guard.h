@@ -48,6 +48,7 @@ private:
     void activateFirst(const std::string& name);
     std::string socketPath(const std::string& name, uint32_t id) const;
     void serveRequest();
+    void removeLeftoverSockets(const std::string& name);
 
     std::string folder_;
     pq::InstanceLock lock_;
