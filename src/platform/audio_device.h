@@ -60,6 +60,11 @@ public:
     virtual std::unique_ptr<SoundBuffer> createBuffer(const AudioFormat& format,
                                                       const uint8_t* samples, size_t size,
                                                       const std::string& label) = 0;
+
+    // Called regularly by the sound layer: a device may let its mixer rest
+    // while no buffer is playing. Playing a buffer wakes it again, so callers
+    // see no difference but the time the mixer no longer spends.
+    virtual void settle() {}
 };
 
 // The audio service: where devices come from.

@@ -8,6 +8,18 @@
 
 namespace pq {
 
+// Runs of at least kMinPixels pixels outside the key, row by row: row y's
+// runs are begins/ends [rowFirst[y], rowFirst[y + 1]). Shorter runs are left
+// to the keyed copy: cutting a row into short pieces costs it more in ragged
+// piece ends than a plain copy of the run saves.
+struct KeyFreeSpans {
+    static constexpr int kMinPixels = 64;
+    uint64_t version = 0;  // of the surface they were made from
+    std::vector<uint32_t> rowFirst;
+    std::vector<uint32_t> begins;
+    std::vector<uint32_t> ends;
+};
+
 // ---------------------------------------------------------------------------
 // Formats
 // ---------------------------------------------------------------------------
@@ -111,7 +123,7 @@ template <> struct VectorOf<uint32_t> { typedef uint32_t type __attribute__((vec
 // the source pixel lies in the key range and takes the source pixel elsewhere.
 // The key is first fitted to the lane width so narrow lanes compare exactly.
 template <typename Lane>
-void keyedRowVector(uint8_t* dst, const uint8_t* src, size_t count, KeyRange key)
+[[gnu::always_inline]] inline void keyedRowVector(uint8_t* dst, const uint8_t* src, size_t count, KeyRange key)
 {
     using Vec = typename VectorOf<Lane>::type;
     constexpr size_t kLanes = 16 / sizeof(Lane);
@@ -184,7 +196,53 @@ bool allLanesSet(Bytes16 v, uint64_t want)
     return halves[0] == want && halves[1] == want;
 }
 
-void keyedRow24(uint8_t* dst, const uint8_t* src, int width, KeyRange key, const KeyBlock24* block)
+// A mixed block of 16 three-byte pixels blended in vectors. `eq` marks the
+// bytes equal to the key's byte at that place; a pixel is keyed when all
+// three of its bytes are. The 48 bytes are handled as six little-endian
+// 64-bit words, where moving every byte one place along the block is a shift
+// with a carry from the neighbouring word.
+using Words2 = uint64_t __attribute__((vector_size(16)));
+
+// The block's bytes moved `bytes` places toward its start (byte i takes byte
+// i + bytes); `next` is the following part (zero after the last).
+inline Words2 fromLater(Words2 part, Words2 next, int bytes)
+{
+    const Words2 carry = __builtin_shufflevector(part, next, 1, 2);
+    return (part >> (8 * bytes)) | (carry << (64 - 8 * bytes));
+}
+
+// Moved toward the block's end (byte i takes byte i - bytes); `previous` is
+// the part before (zero before the first).
+inline Words2 fromEarlier(Words2 part, Words2 previous, int bytes)
+{
+    const Words2 carry = __builtin_shufflevector(previous, part, 1, 2);
+    return (part << (8 * bytes)) | (carry >> (64 - 8 * bytes));
+}
+
+inline void blendBlock24(uint8_t* dst, const Bytes16 s[3], const Bytes16 eqBytes[3])
+{
+    // 0xFF on the first byte of every pixel (bytes 0, 3, 6, ... of the block).
+    constexpr uint64_t kA = 0x00FF0000FF0000FFull, kB = 0xFF0000FF0000FF00ull, kC = 0x0000FF0000FF0000ull;
+    static constexpr Words2 kFirstByte[3] = {{kA, kB}, {kC, kA}, {kB, kC}};
+    const Words2 zero{};
+    Words2 eq[3], first[3];
+    std::memcpy(eq, eqBytes, sizeof eq);
+    for (int i = 0; i < 3; ++i) {
+        const Words2 next = i < 2 ? eq[i + 1] : zero;
+        first[i] = eq[i] & fromLater(eq[i], next, 1) & fromLater(eq[i], next, 2) & kFirstByte[i];
+    }
+    Bytes16 d[3];
+    std::memcpy(d, dst, sizeof d);
+    for (int i = 0; i < 3; ++i) {
+        const Words2 previous = i ? first[i - 1] : zero;
+        const Words2 keyed = first[i] | fromEarlier(first[i], previous, 1) | fromEarlier(first[i], previous, 2);
+        const Bytes16 mask = reinterpret_cast<Bytes16>(keyed);
+        d[i] = (s[i] & ~mask) | (d[i] & mask);
+    }
+    std::memcpy(dst, d, sizeof d);
+}
+
+[[gnu::always_inline]] inline void keyedRow24(uint8_t* dst, const uint8_t* src, int width, KeyRange key, const KeyBlock24* block)
 {
     int x = 0;
     if (block) {
@@ -196,8 +254,10 @@ void keyedRow24(uint8_t* dst, const uint8_t* src, int width, KeyRange key, const
             const Bytes16 e2 = reinterpret_cast<Bytes16>(s[2] == block->part[2]);
             if (allLanesSet(e0 | e1 | e2, 0))
                 std::memcpy(dst, s, sizeof s);
-            else if (!allLanesSet(e0 & e1 & e2, ~uint64_t{0}))
-                for (int q = 0; q < 48; q += 12) keyedQuad24(dst + q, src + q, key);
+            else if (!allLanesSet(e0 & e1 & e2, ~uint64_t{0})) {
+                const Bytes16 eq[3] = {e0, e1, e2};
+                blendBlock24(dst, s, eq);
+            }
         }
     }
     for (; x + 4 <= width; x += 4, src += 12, dst += 12) keyedQuad24(dst, src, key);
@@ -207,22 +267,83 @@ void keyedRow24(uint8_t* dst, const uint8_t* src, int width, KeyRange key, const
     }
 }
 
+// One keyed run of `count` pixels of any size; inlined into each row loop,
+// which keeps the per-row set-up of the keyed copies out of the loops.
+template <int Bytes>
+[[gnu::always_inline]] inline void keyedRun(uint8_t* dst, const uint8_t* src, int count, KeyRange key, const KeyBlock24* block)
+{
+    if (count <= 0) return;
+    if constexpr (Bytes == 3)
+        keyedRow24(dst, src, count, key, block);
+    else
+        keyedRowVector<typename LaneOf<Bytes>::type>(dst, src, static_cast<size_t>(count), key);
+}
+
+// One row of a keyed copy of source columns [left, left + width): the
+// row's key-free runs are copied as they are, the pixels between them keyed.
+template <int Bytes>
+void keyedRowBySpans(uint8_t* dst, const uint8_t* srcRow, int left, int width, KeyRange key,
+                     const KeyBlock24* block, const KeyFreeSpans& spans, int row)
+{
+    const uint32_t right = static_cast<uint32_t>(left + width);
+    uint32_t at = static_cast<uint32_t>(left);
+    auto out = [&](uint32_t x) { return dst + static_cast<size_t>(x - left) * Bytes; };
+    auto in = [&](uint32_t x) { return srcRow + static_cast<size_t>(x) * Bytes; };
+    for (uint32_t i = spans.rowFirst[row]; i < spans.rowFirst[row + 1] && at < right; ++i) {
+        const uint32_t begin = spans.begins[i] > at ? spans.begins[i] : at;
+        const uint32_t end = spans.ends[i] < right ? spans.ends[i] : right;
+        if (begin >= end) continue;
+        keyedRun<Bytes>(out(at), in(at), static_cast<int>(begin - at), key, block);
+        std::memcpy(out(begin), in(begin), static_cast<size_t>(end - begin) * Bytes);
+        at = end;
+    }
+    if (at < right) keyedRun<Bytes>(out(at), in(at), static_cast<int>(right - at), key, block);
+}
+
+// `spans` (may be null) are the source surface's; srcLeft and srcTop place
+// src within it.
 template <int Bytes>
 void copyRows(uint8_t* dst, size_t dstPitch, const uint8_t* src, size_t srcPitch, int width,
-              int height, KeyRange key)
+              int height, KeyRange key, const KeyFreeSpans* spans, int srcLeft, int srcTop)
 {
     const size_t rowBytes = static_cast<size_t>(width) * Bytes;
     if (!key.any) {
         for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) std::memcpy(dst, src, rowBytes);
         return;
     }
-    if constexpr (Bytes == 3) {
-        const KeyBlock24 pattern(key.low);
-        const KeyBlock24* block = KeyBlock24::usable(key) ? &pattern : nullptr;
-        for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) keyedRow24(dst, src, width, key, block);
-    } else {
-        for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch)
-            keyedRowVector<typename LaneOf<Bytes>::type>(dst, src, static_cast<size_t>(width), key);
+    const KeyBlock24 pattern(key.low);
+    const KeyBlock24* block = Bytes == 3 && KeyBlock24::usable(key) ? &pattern : nullptr;
+    const uint8_t* srcRowStart = src - static_cast<size_t>(srcLeft) * Bytes;
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch, srcRowStart += srcPitch) {
+        const int row = srcTop + y;
+        if (spans && spans->rowFirst[row + 1] > spans->rowFirst[row])
+            keyedRowBySpans<Bytes>(dst, srcRowStart, srcLeft, width, key, block, *spans, row);
+        else
+            keyedRun<Bytes>(dst, src, width, key, block);
+    }
+}
+
+template <int Bytes>
+void findKeyFreeSpans(const Surface& s, KeyRange key, KeyFreeSpans& spans)
+{
+    spans.rowFirst.assign(1, 0);
+    spans.begins.clear();
+    spans.ends.clear();
+    for (int y = 0; y < s.height(); ++y) {
+        const uint8_t* in = s.row(y);
+        int run = 0;
+        for (int x = 0; x <= s.width(); ++x) {
+            if (x < s.width() && (load<Bytes>(in + static_cast<size_t>(x) * Bytes) - key.low) > key.span) {
+                ++run;
+                continue;
+            }
+            if (run >= KeyFreeSpans::kMinPixels) {
+                spans.begins.push_back(static_cast<uint32_t>(x - run));
+                spans.ends.push_back(static_cast<uint32_t>(x));
+            }
+            run = 0;
+        }
+        spans.rowFirst.push_back(static_cast<uint32_t>(spans.begins.size()));
     }
 }
 
@@ -301,10 +422,14 @@ void bySize(int bytes, Args&&... args)
 }
 
 template <int B> struct CopyOp {
-    static void run(uint8_t* d, size_t dp, const uint8_t* s, size_t sp, int w, int h, KeyRange k)
+    static void run(uint8_t* d, size_t dp, const uint8_t* s, size_t sp, int w, int h, KeyRange k,
+                    const KeyFreeSpans* spans, int left, int top)
     {
-        copyRows<B>(d, dp, s, sp, w, h, k);
+        copyRows<B>(d, dp, s, sp, w, h, k, spans, left, top);
     }
+};
+template <int B> struct SpansOp {
+    static void run(const Surface& s, KeyRange k, KeyFreeSpans& spans) { findKeyFreeSpans<B>(s, k, spans); }
 };
 template <int B> struct ScaleOp {
     static void run(Surface& dst, const Rect& d, const Surface& src, const Rect& s, KeyRange k)
@@ -360,10 +485,15 @@ struct Widening16 {
 // Surface
 // ---------------------------------------------------------------------------
 
+// Versions count up across every surface of the process (one thread draws).
+static uint64_t g_lastSurfaceVersion = 0;
+
 Surface::Surface(int width, int height, const PixelFormat& format, size_t pitch)
-    : width_(width), height_(height), format_(format), pitch_(pitch)
+    : width_(width), height_(height), format_(format), pitch_(pitch), version_(++g_lastSurfaceVersion)
 {
 }
+
+void Surface::touch() { version_ = ++g_lastSurfaceVersion; }
 
 std::unique_ptr<Surface> Surface::create(int width, int height, const PixelFormat& format)
 {
@@ -404,6 +534,7 @@ void Surface::setPixel(int x, int y, uint32_t value)
 
 void Surface::setColorKey(uint32_t low, uint32_t high)
 {
+    touch();
     hasKey_ = true;
     keyLow_ = low;
     keyHigh_ = high;
@@ -417,6 +548,18 @@ uint32_t Surface::colourToPixel(uint32_t colour, const SystemPalette& palette) c
     if (format_.bits == 8) return static_cast<uint32_t>(palette.nearestIndex(red, green, blue));
     return Channel(format_.redMask).narrow(red) | Channel(format_.greenMask).narrow(green) |
            Channel(format_.blueMask).narrow(blue);
+}
+
+const KeyFreeSpans* Surface::keyFreeSpans() const
+{
+    const KeyRange key = keyOf(*this);
+    if (!key.any) return nullptr;
+    if (!spans_) spans_ = std::make_shared<KeyFreeSpans>();
+    if (spans_->version != version_ || spans_->rowFirst.empty()) {
+        bySize<SpansOp>(bytesPerPixel(), *this, key, *spans_);
+        spans_->version = version_;
+    }
+    return spans_.get();
 }
 
 SurfaceResult Surface::fill(const Rect& r, uint32_t value)
@@ -443,7 +586,8 @@ SurfaceResult copyKeyed(Surface& dst, int x, int y, const Surface& src, const Re
     const int bytes = dst.bytesPerPixel();
     bySize<CopyOp>(bytes, dst.row(y) + static_cast<size_t>(x) * bytes, dst.pitch(),
                    src.row(srcRect.top) + static_cast<size_t>(srcRect.left) * bytes, src.pitch(),
-                   static_cast<int>(w), static_cast<int>(h), keyOf(src));
+                   static_cast<int>(w), static_cast<int>(h), keyOf(src), src.keyFreeSpans(),
+                   srcRect.left, srcRect.top);
     return SurfaceResult::Ok;
 }
 

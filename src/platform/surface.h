@@ -16,6 +16,7 @@
 namespace pq {
 
 class SystemPalette;
+struct KeyFreeSpans;
 
 struct PixelFormat {
     int bits = 32;            // 8, 16, 24 or 32
@@ -57,11 +58,18 @@ public:
     size_t pitch() const { return pitch_; }
 
     // Direct pixel access; lock() answers null while the surface is lost.
-    uint8_t* lock() { return lost_ ? nullptr : pixels_.data(); }
-    uint8_t* bits() { return pixels_.data(); }
+    // Every writable access counts as a change of the pixels (see version()).
+    uint8_t* lock() { touch(); return lost_ ? nullptr : pixels_.data(); }
+    uint8_t* bits() { touch(); return pixels_.data(); }
     const uint8_t* bits() const { return pixels_.data(); }
-    uint8_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
+    uint8_t* row(int y) { touch(); return pixels_.data() + static_cast<size_t>(y) * pitch_; }
     const uint8_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
+
+    // Changes whenever the pixels, the key or the lost mark may have changed,
+    // and is never shared by two surfaces of the process, so "same surface,
+    // same version" means the same picture. Lets a presenter or a frame skip
+    // work whose result would be what it already has.
+    uint64_t version() const { return version_; }
 
     // Pixel value at (x, y), and writing one; coordinates must be inside.
     uint32_t pixel(int x, int y) const;
@@ -69,14 +77,14 @@ public:
 
     // Source colour key: pixels whose value lies in low..high are not copied.
     void setColorKey(uint32_t low, uint32_t high);
-    void clearColorKey() { hasKey_ = false; }
+    void clearColorKey() { touch(); hasKey_ = false; }
     bool hasColorKey() const { return hasKey_; }
     uint32_t colorKeyLow() const { return keyLow_; }
     uint32_t colorKeyHigh() const { return keyHigh_; }
 
     // A lost surface refuses every operation until it is made again.
     bool lost() const { return lost_; }
-    void setLost(bool lost) { lost_ = lost; }
+    void setLost(bool lost) { touch(); lost_ = lost; }
 
     // Pixel value for a colour given as 0x00BBGGRR (red in the low byte); on 8
     // bits the nearest entry of the system palette.
@@ -85,8 +93,14 @@ public:
     // Fills the rectangle with the pixel value.
     SurfaceResult fill(const Rect& r, uint32_t value);
 
+    // Per row, the long runs of pixels outside the colour key, which a keyed
+    // copy can take as they are; remade on the first use after the pixels or
+    // the key changed. Null without a key.
+    const KeyFreeSpans* keyFreeSpans() const;
+
 private:
     Surface(int width, int height, const PixelFormat& format, size_t pitch);
+    void touch();
 
     int width_;
     int height_;
@@ -97,6 +111,8 @@ private:
     uint32_t keyLow_ = 0;
     uint32_t keyHigh_ = 0;
     bool lost_ = false;
+    uint64_t version_ = 0;
+    mutable std::shared_ptr<KeyFreeSpans> spans_;  // a cache; see keyFreeSpans()
 };
 
 // Copies src's rectangle to (x, y) on dst, skipping source pixels inside src's

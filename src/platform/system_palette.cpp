@@ -31,6 +31,7 @@ PaletteEntry SystemPalette::staticColour(int index)
 
 void SystemPalette::set(int index, const PaletteEntry& e)
 {
+    ++version_;
     entries_[index] = e;
     rgb_[index] = 0xFF000000u | (uint32_t(e.red) << 16) | (uint32_t(e.green) << 8) | e.blue;
 }

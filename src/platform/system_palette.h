@@ -48,6 +48,10 @@ public:
     // Index whose colour is nearest to red, green, blue (first one on ties).
     int nearestIndex(uint8_t red, uint8_t green, uint8_t blue) const;
 
+    // Changes whenever an entry may have changed, so a presenter can tell
+    // that 8-bit pictures it converted earlier would now look different.
+    uint64_t version() const { return version_; }
+
     // The standard static colour of entry 0..9 or 246..255.
     static PaletteEntry staticColour(int index);
 
@@ -56,6 +60,7 @@ private:
 
     PaletteEntry entries_[kPaletteSize];
     uint32_t rgb_[kPaletteSize];
+    uint64_t version_ = 0;
 };
 
 // The process-wide system palette.

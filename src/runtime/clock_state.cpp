@@ -18,4 +18,5 @@ void klClockReset(uint32_t now)
     klEnded = 0;
     klNextStep = now;
     klHostStopped = 0;
+    klFrameMemoForget();
 }

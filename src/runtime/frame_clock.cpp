@@ -1,8 +1,10 @@
 // The fixed-step frame clock: tick() runs as many 16 ms logic steps as the
-// step timer asks for, then draws and presents once.
+// step timer asks for, then draws (unless nothing the picture is made of
+// changed, see frame_memo.cpp) and presents once.
 #include "graphics/graphics.h"
 #include "platform/clock.h"
 #include "runtime/runtime_local.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -77,8 +79,9 @@ int CMgGameModule::tick(int active)
         klNextStep += klStepLength;
     }
     klLogicStep();
-    klSpriteDrawAll();
+    klDrawSpritesIfChanged();
     klDrawFlip();
+    klSoundSettle();
     return 1;
 }
 

@@ -28,6 +28,12 @@ inline bool klTimeReached(uint32_t now, uint32_t due)
 // Resets the clock state to that of a fresh start at the given step time.
 void klClockReset(uint32_t now);
 
+// The frame clock's draw: the sprite list, unless it, its pictures and the
+// back surface are all as its last draw left them (the pixels would be the
+// same). klFrameMemoForget makes the next call draw.
+void klDrawSpritesIfChanged();
+void klFrameMemoForget();
+
 // One logic step: a scheduler pass, then the per-step latches are cleared.
 void klLogicStep();
 

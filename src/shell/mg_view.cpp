@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "platform/surface.h"
+#include "platform/system_palette.h"
 #include "shell/message_box.h"
 
 namespace {
@@ -94,14 +95,21 @@ bool CMgView::present(const pq::Surface& back, const pq::SystemPalette& palette)
 {
     if (destroyed_)
         return false;
-    if (picture_.width() != back.width() || picture_.height() != back.height())
-        picture_ = QImage(back.width(), back.height(), QImage::Format_RGB32);
-    if (picture_.isNull())
-        return false;
-    pq::convertToRgb32(back, palette, reinterpret_cast<uint32_t*>(picture_.bits()),
-                       static_cast<size_t>(picture_.bytesPerLine()) / sizeof(uint32_t));
+    const bool shown = &back == shownSurface_ && back.version() == shownVersion_ &&
+                       palette.version() == shownPaletteVersion_ && !picture_.isNull();
+    if (!shown) {
+        if (picture_.width() != back.width() || picture_.height() != back.height())
+            picture_ = QImage(back.width(), back.height(), QImage::Format_RGB32);
+        if (picture_.isNull())
+            return false;
+        pq::convertToRgb32(back, palette, reinterpret_cast<uint32_t*>(picture_.bits()),
+                           static_cast<size_t>(picture_.bytesPerLine()) / sizeof(uint32_t));
+        shownSurface_ = &back;
+        shownVersion_ = back.version();
+        shownPaletteVersion_ = palette.version();
+    }
     ++presents_;
-    if (!painting_) {
+    if (!shown && !painting_) {
         presentPending_ = true;
         update();
     }

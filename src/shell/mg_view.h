@@ -75,6 +75,11 @@ private:
     bool presentPending_ = false;
     bool painting_ = false;
     bool cursorShown_ = true;
+    // What picture_ shows: the surface and palette versions it was converted
+    // from. An unchanged picture is neither converted nor repainted again.
+    const pq::Surface* shownSurface_ = nullptr;
+    uint64_t shownVersion_ = 0;
+    uint64_t shownPaletteVersion_ = 0;
     // The pointer's screen position from the last mouse event, or read when
     // the view was shown or the pointer left it; not known before that.
     pq::Point cursor_{-1, -1};

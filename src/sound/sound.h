@@ -38,6 +38,10 @@ int klSoundPlay(int index, int loop);
 // beginning. Returns the device's result of the rewind; 0 as for klSoundPlay.
 int klSoundStop(int index);
 
+// Lets the audio device rest while nothing plays; the frame clock calls it
+// every logic step. Playing wakes the device again.
+void klSoundSettle();
+
 // The name an entry was loaded from; null for an index that holds no sound.
 const char* klSoundName(int index);
 

@@ -58,6 +58,12 @@ int klSoundStop(int index)
     return entry->buffer->rewind() ? 1 : 0;
 }
 
+void klSoundSettle()
+{
+    if (klSoundModule.device)
+        klSoundModule.device->settle();
+}
+
 const char* klSoundName(int index)
 {
     if (index < 0 || index >= klSoundTableSize)

@@ -2,8 +2,10 @@
 // (ALSOFT_DRIVERS=null): buffers are made, mixed and played for real.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/headless/headless_window.h"
 #include "platform/openal/openal_audio.h"
@@ -99,6 +101,25 @@ TEST_F(OpenAlSoundTest, TheSevenShippedSoundsLoadAndPlay)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(1, klSoundStop(i)) << names[i];
     EXPECT_TRUE(window_.boxes.empty());
+}
+
+// While nothing plays the mixer may rest; a sound played afterwards must
+// still run to its end (a mixer left paused would hold it "playing" forever).
+TEST_F(OpenAlSoundTest, ASoundPlayedAfterTheMixerRestedRunsToItsEnd)
+{
+    const int blip = klSoundLoadObject(dir_.write("b.wav", canonicalWave(ramp(2205))).c_str());  // 0.1 s
+    ASSERT_EQ(0, blip);
+    klSoundSettle();
+    klSoundSettle();  // resting twice is harmless
+    ASSERT_EQ(1, klSoundPlay(blip, 0));
+    EXPECT_TRUE(playing(blip));
+    klSoundSettle();  // something plays: the mixer stays awake
+    bool ended = false;
+    for (int waited = 0; waited < 3000 && !ended; waited += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ended = !playing(blip);
+    }
+    EXPECT_TRUE(ended);
 }
 
 }  // namespace

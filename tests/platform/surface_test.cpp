@@ -114,6 +114,8 @@ TEST(SurfaceCopy, WideKeyedRowsMatchAPixelByPixelReference)
     const KeyedRowCase cases[] = {
         {PixelFormat::rgb24(), 0, 0, 0x000100},
         {PixelFormat::rgb24(), 0xFF00FF, 0xFF00FF, 0xFF01FF},
+        {PixelFormat::rgb24(), 0xFF00FF, 0xFF00FF, 0xFE00FF},
+        {PixelFormat::rgb24(), 0xFF00FF, 0xFF00FF, 0xFF00FE},
         {PixelFormat::rgb24(), 0x10, 0x20, 0x000021},
         {PixelFormat::rgb32(), 0, 0, 0x00000100},
         {PixelFormat::rgb565(), 0xF81F, 0xF81F, 0xF83F},
@@ -138,6 +140,39 @@ TEST(SurfaceCopy, WideKeyedRowsMatchAPixelByPixelReference)
                 ASSERT_EQ(dst->pixel(x, y), want) << c.format.bits << " bits, key " << std::hex << c.low
                                                   << std::dec << " at (" << x << ", " << y << ")";
             }
+    }
+}
+
+// Long runs without a key pixel are copied whole; a copy may start or stop
+// inside one, and a pixel keyed after a copy is honoured by the next.
+TEST(SurfaceCopy, KeyFreeRunsMatchTheReferenceFromAnyColumnAndFollowChanges)
+{
+    constexpr int kWidth = 200;
+    constexpr uint32_t kKey = 0, kOpaque = 5, kBehind = 7;
+    const int lefts[] = {0, 4, 70, 100};
+    const int rights[] = {200, 196, 120, 101};
+    for (const PixelFormat& f : {PixelFormat::indexed8(), PixelFormat::rgb565(), PixelFormat::rgb24(),
+                                 PixelFormat::rgb32()}) {
+        auto src = Surface::create(kWidth, 2, f);
+        for (int x = 0; x < kWidth; ++x) {
+            src->setPixel(x, 0, x == 90 || x < 3 ? kKey : kOpaque + x % 3);  // runs 3..89, 91..199
+            src->setPixel(x, 1, x % 20 == 0 ? kKey : kOpaque);
+        }
+        src->setColorKey(kKey, kKey);
+        auto check = [&](int left, int right) {
+            auto dst = Surface::create(kWidth, 2, f);
+            dst->fill({0, 0, kWidth, 2}, kBehind);
+            ASSERT_EQ(pq::copyKeyed(*dst, 0, 0, *src, {left, 0, right, 2}), SurfaceResult::Ok);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < right - left; ++x) {
+                    const uint32_t v = src->pixel(left + x, y);
+                    ASSERT_EQ(dst->pixel(x, y), v == kKey ? kBehind : v)
+                        << f.bits << " bits, columns " << left << ".." << right << " at (" << x << ", " << y << ")";
+                }
+        };
+        for (int i = 0; i < 4; ++i) check(lefts[i], rights[i]);
+        src->setPixel(150, 0, kKey);  // inside a run the last copy took whole
+        check(0, kWidth);
     }
 }
 

@@ -147,3 +147,32 @@ TEST_F(SpriteDeathTest, CreatingWithoutAListStopsTheProgram)
 }
 
 }  // namespace
+
+// The clock composes a picture only when something it is made of changed;
+// after each change the back surface is what drawing every step would give.
+TEST_F(SpriteTest, TheClockComposesAgainOnlyAfterAChange)
+{
+    makeObject(1, 10, 10, 0x11);
+    klSprite* s = place(2, 1, 0, 0, 10, 10);
+    auto step = [&] {
+        clock.advance(16);
+        module.tick(1);
+    };
+    module.tick(1);
+    ASSERT_EQ(backPixel(5, 5), 0x11u);
+    const uint64_t composed = klDrawBackSurface()->version();
+    step();
+    EXPECT_EQ(klDrawBackSurface()->version(), composed);  // the same list: not drawn again
+    EXPECT_EQ(presents(), 2);                             // but shown every step
+
+    s->x = 20;  // a moved sprite
+    step();
+    EXPECT_EQ(backPixel(25, 5), 0x11u);
+    klObjectTable[1].surface->fill({0, 0, 10, 10}, 0x22);  // a changed picture
+    step();
+    EXPECT_EQ(backPixel(25, 5), 0x22u);
+    klDrawClear();  // the back surface drawn over from elsewhere
+    step();
+    EXPECT_EQ(backPixel(25, 5), 0x22u);
+    EXPECT_EQ(presents(), 5);
+}

@@ -5,6 +5,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/trace.h"
 
@@ -42,13 +46,66 @@ ALenum alFormatOf(const AudioFormat& f)
     return 0;
 }
 
+// The device's mixer and the sources it mixes. While no source plays, the
+// mixer can be paused (where the library offers it), so its thread stops
+// waking up; any play resumes it first. Owned by the device, which outlives
+// its buffers.
+class Mixer {
+public:
+    explicit Mixer(ALCdevice* device) : device_(device)
+    {
+        if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+            pause_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+            resume_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+        }
+    }
+
+    void add(ALuint source) { sources_.push_back(source); }
+    void remove(ALuint source) { sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end()); }
+
+    void wake()
+    {
+        if (!resting_)
+            return;
+        resume_(device_);
+        resting_ = false;
+        trace("openal: mixer resumed\n");
+    }
+
+    void restIfSilent()
+    {
+        if (resting_ || !pause_ || !resume_)
+            return;
+        for (ALuint source : sources_) {
+            ALint state = AL_INITIAL;
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING)
+                return;
+        }
+        pause_(device_);
+        resting_ = true;
+        trace("openal: mixer paused, nothing plays\n");
+    }
+
+private:
+    ALCdevice* device_;
+    LPALCDEVICEPAUSESOFT pause_ = nullptr;
+    LPALCDEVICERESUMESOFT resume_ = nullptr;
+    std::vector<ALuint> sources_;
+    bool resting_ = false;
+};
+
 // One static buffer and the source that plays it.
 class OpenAlSoundBuffer final : public SoundBuffer {
 public:
-    OpenAlSoundBuffer(ALuint buffer, ALuint source) : buffer_(buffer), source_(source) {}
+    OpenAlSoundBuffer(Mixer& mixer, ALuint buffer, ALuint source) : mixer_(mixer), buffer_(buffer), source_(source)
+    {
+        mixer_.add(source_);
+    }
 
     ~OpenAlSoundBuffer() override
     {
+        mixer_.remove(source_);
         alCall("alSourceStop", [&] { alSourceStop(source_); });
         alCall("alDeleteSources", [&] { alDeleteSources(1, &source_); });
         alCall("alDeleteBuffers", [&] { alDeleteBuffers(1, &buffer_); });
@@ -56,6 +113,7 @@ public:
 
     bool play(bool loop) override
     {
+        mixer_.wake();
         return alCall("alSourcei(AL_LOOPING)",
                       [&] { alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE); }) &&
                alCall("alSourcePlay", [&] { alSourcePlay(source_); });
@@ -82,16 +140,21 @@ public:
     }
 
 private:
+    Mixer& mixer_;
     ALuint buffer_;
     ALuint source_;
 };
 
 class OpenAlAudioDevice final : public AudioDevice {
 public:
-    OpenAlAudioDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
+    OpenAlAudioDevice(ALCdevice* device, ALCcontext* context)
+        : device_(device), context_(context), mixer_(device)
+    {
+    }
 
     ~OpenAlAudioDevice() override
     {
+        mixer_.wake();  // a paused device is resumed before it is closed
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
         alcCloseDevice(device_);
@@ -135,12 +198,15 @@ public:
             alCall("alDeleteBuffers", [&] { alDeleteBuffers(1, &buffer); });
             return nullptr;
         }
-        return std::make_unique<OpenAlSoundBuffer>(buffer, source);
+        return std::make_unique<OpenAlSoundBuffer>(mixer_, buffer, source);
     }
+
+    void settle() override { mixer_.restIfSilent(); }
 
 private:
     ALCdevice* device_;
     ALCcontext* context_;
+    Mixer mixer_;
 };
 
 }  // namespace
