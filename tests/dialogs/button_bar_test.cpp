@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QThread>
@@ -27,15 +28,15 @@ namespace {
 using namespace widget_events;
 
 // Runs the event loop for `ms` of real time, moving the virtual clock on
-// four times as fast, or until `done`.
+// `pace` times as fast, or until `done`.
 template<class Done>
-void runFor(pq::VirtualClock& clock, int ms, Done done)
+void runFor(pq::VirtualClock& clock, int ms, Done done, uint32_t pace = 4)
 {
     QElapsedTimer real;
     real.start();
     while (real.elapsed() < ms && !done()) {
         QThread::msleep(1);
-        clock.advance(4);
+        clock.advance(pace);
         QApplication::processEvents();
     }
 }
@@ -196,6 +197,35 @@ TEST_F(ButtonBarTest, FlyInShowsTheButtonsAndIsReadyAfterItsMinimumTime)
     EXPECT_TRUE(bar->separator(1)->isVisible());
     runFor(clock, 100, [] { return false; });
     EXPECT_EQ(1, readies);
+}
+
+TEST_F(ButtonBarTest, FlyInPicturesArriveExactlyWhereTheButtonsShowThem)
+{
+    QCursor::setPos(-500, -500);
+    bar->startFlyIn(frame.get(), view->geometry());
+    // Long enough for every picture to arrive, too short to end the fly-in.
+    runFor(clock, 600, [] { return false; }, 1);
+    ASSERT_EQ(MgAnimationState::kRunning, bar->flyInState());
+    const QImage arrived = frame->grab().toImage();
+    runFor(clock, 5000, [&] { return readies > 0; });
+    ASSERT_EQ(1, readies);
+    const QImage finished = frame->grab().toImage();
+
+    for (MgCommand id : {kCmdStart, kCmdStop, kCmdReset, kCmdHighScores, kCmdHelp, kCmdVersion,
+                         kCmdExit}) {
+        const QRect place = bar->button(id)->geometry();
+        EXPECT_EQ(finished.copy(place), arrived.copy(place)) << id;
+    }
+    // The lettering shows on black, only where its shaking can take it.
+    const QImage shown = arrived.copy(view->geometry());
+    const QRect reach(113, 107, 170 + 4, 66 + 4);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if ((shown.pixel(x, y) & 0xFFFFFF) != 0) ++(reach.contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(0, outside);
 }
 
 TEST_F(ButtonBarTest, ClosingTheFrameDuringTheFlyInStopsItQuietly)
