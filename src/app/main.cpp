@@ -1,17 +1,22 @@
-// ポロッタ for the desktop: one window in which the game runs.
-#include <QApplication>
+// ポロッタ for the desktop.
+//
+// Environment: PQ_DISPLAY_BITS (as --display-bits), PQ_TRACE (trace lines on
+// stderr), PQ_SNAPSHOT=path (the last presented picture is written there as
+// a PNG when the program ends; for end-to-end tests), PQ_URL_LOG=path (pages
+// the program would open in the browser are listed there instead).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "app/desktop_session.h"
-#include "app/quit_on_signal.h"
 #include "platform/audio_device.h"
 #include "platform/display.h"
 #include "platform/openal/openal_audio.h"
 #include "platform/qt/image_loader_qt.h"
+#include "runtime/runtime.h"
+#include "shell/mg_app.h"
+#include "shell/quit_on_signal.h"
 
 namespace {
 
@@ -28,6 +33,7 @@ constexpr const char* kUsage =
     "\n"
     "Environment: PQ_DISPLAY_BITS (as --display-bits), PQ_TRACE (trace lines on stderr),\n"
     "PQ_SNAPSHOT=FILE (the last picture is written there as a PNG when the program ends),\n"
+    "PQ_URL_LOG=FILE (pages the program would open in the browser are listed there instead),\n"
     "TMPDIR (where the assets are unpacked), XDG_CONFIG_HOME (where the record is kept).\n";
 
 bool hasArgument(int argc, char** argv, const char* wanted)
@@ -81,23 +87,23 @@ int main(int argc, char** argv)
                              "WAYLAND_DISPLAY is set)\n");
         return 1;
     }
-    QApplication app(argc, argv);
+    // The services outlive the application, whose frame ends the game module.
     pq::OpenAlAudioOutput openAl;
     pq::setAudioOutput(&openAl);
     pq::QtImageLoader toolkitImages;
     pq::setImageLoader(&toolkitImages);
+    CMgApp app(argc, argv);
     if (!pqQuitEventLoopOnSignals())
         std::fprintf(stderr, "porotta: stop signals will leave the unpacked assets behind\n");
 
-    CMgDesktopSession session{std::unique_ptr<CMgGame>(klCreateGame())};
-    if (!session.show()) {
-        std::fprintf(stderr, "porotta: out of memory\n");
-        return 1;
+    switch (app.initInstance()) {
+    case CMgApp::Start::Run: break;
+    case CMgApp::Start::AlreadyRunning: return 0;
+    case CMgApp::Start::Failed: return 1;
     }
-    const int code = QApplication::exec();
-    session.close();  // a stop signal ends the loop with the window still up
+    const int code = app.run();
     if (const char* snapshot = std::getenv("PQ_SNAPSHOT"); snapshot && *snapshot)
-        if (!session.writeSnapshot(snapshot))
+        if (!app.frame()->view()->picture().save(QString::fromLocal8Bit(snapshot), "PNG"))
             std::fprintf(stderr, "porotta: can't write the snapshot %s\n", snapshot);
-    return session.recordSaveFailed() && code == 0 ? 1 : code;
+    return app.frame()->recordSaveFailed() && code == 0 ? 1 : code;
 }

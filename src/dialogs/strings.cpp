@@ -20,6 +20,9 @@ QString mgString(int id)
     case kStrRankingAddress: return QStringLiteral(PQ_RANKING_URL);
     case kStrNotWebAddress:
         return QStringLiteral("送信先には http:// か https:// で始まるアドレスだけが使えます。");
+    case kStrHelpMissing: return QStringLiteral("ヘルプファイルが見つかりません。");
+    case kStrRecordNotSaved:
+        return QStringLiteral("記録を保存できませんでした。前に保存した記録はそのまま残っています。");
     default: break;
     }
     if (const MgCommandEntry* command = mgCommand(id))

@@ -13,4 +13,6 @@ enum MgStringId : int {
     kStrSendTip = 1101,       // tip of the high-score dialog's Send button
     kStrRankingAddress = 1103, // default ranking address
     kStrNotWebAddress = 1104, // a ranking address that is not http or https was refused
+    kStrHelpMissing = 1300,   // the help page is not where it should be
+    kStrRecordNotSaved = 1301 // the player record could not be stored
 };

@@ -105,4 +105,12 @@ void CMgGameModule::pause(int paused)
 
 void CMgGameModule::stopped() { klNextStep = stepTime(); }
 
+// After a tick klNextStep lies ahead of the clock; a step due or overdue is
+// run by the very next tick.
+uint32_t CMgGameModule::msUntilNextStep()
+{
+    const uint32_t now = stepTime();
+    return klTimeReached(now, klNextStep) ? 0 : klNextStep - now;
+}
+
 void CMgGameModule::started() {}

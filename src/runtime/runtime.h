@@ -60,6 +60,11 @@ public:
     virtual void started() = 0;
     virtual void pause(int paused) = 0;               // 1 freeze, 0 unfreeze
     virtual void stopped() = 0;
+
+    // Milliseconds until tick(1) next has a logic step to run (0: one is due
+    // now), so the pump can sleep until then instead of polling. A module
+    // that cannot tell answers 1: ask again in a millisecond.
+    virtual uint32_t msUntilNextStep() { return 1; }
 };
 
 // Services the frame offers the game module. The frame is never deleted
@@ -209,6 +214,7 @@ public:
     void started() override;
     void pause(int paused) override;
     void stopped() override;
+    uint32_t msUntilNextStep() override;
 
 private:
     const klTaskHandler* bootTable_;

@@ -21,7 +21,7 @@ int CMgRunState::request(int request)
         game_->pause(0);
     } else if (request == klRequestStop && state_ != klRunStopped) {
         state_ = klRunStopped;
-        totalPlayMs_ += now - startTick_;
+        *playMs_ += now - startTick_;
         game_->stopped();
     }
     return state_;
@@ -41,7 +41,7 @@ bool CMgRunState::viewMessage(uint32_t id)
         request(klRequestStart);
     else if (state_ == klRunPaused)
         return false;
-    ++totalClicks_;
+    ++*clicks_;
     return true;
 }
 

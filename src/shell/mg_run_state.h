@@ -10,6 +10,10 @@
 
 class CMgRunState {
 public:
+    CMgRunState() = default;
+    CMgRunState(const CMgRunState&) = delete;  // it may point into itself
+    CMgRunState& operator=(const CMgRunState&) = delete;
+
     // The module whose started/pause/stopped the changes call. Without one
     // no request changes anything (a frame whose module could not be made).
     void attach(CMgGame* game) { game_ = game; }
@@ -34,14 +38,25 @@ public:
     // F7: a paused module is taken out of its pause first, then the game stops.
     void reset();
 
-    uint32_t totalClicks() const { return totalClicks_; }
-    uint32_t totalPlayMs() const { return totalPlayMs_; }
+    // Counts clicks and play time on into these totals (the player record's,
+    // so everything that shows them sees them live) instead of its own,
+    // which start at 0. Both must outlive the run state.
+    void countInto(uint32_t& clicks, uint32_t& playMs)
+    {
+        clicks_ = &clicks;
+        playMs_ = &playMs;
+    }
+
+    uint32_t totalClicks() const { return *clicks_; }
+    uint32_t totalPlayMs() const { return *playMs_; }
 
 private:
     CMgGame* game_ = nullptr;
     int state_ = klRunStopped;
     uint32_t startTick_ = 0;  // when the current game started, moved on by each pause
     uint32_t pauseTick_ = 0;  // when the current pause began
-    uint32_t totalClicks_ = 0;
-    uint32_t totalPlayMs_ = 0;
+    uint32_t ownClicks_ = 0;
+    uint32_t ownPlayMs_ = 0;
+    uint32_t* clicks_ = &ownClicks_;
+    uint32_t* playMs_ = &ownPlayMs_;
 };

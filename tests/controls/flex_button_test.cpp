@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include "app/qt_test_app.h"
+#include "common/qt_test_app.h"
 #include "controls/flex_button.h"
 #include "controls/widget_events.h"
 

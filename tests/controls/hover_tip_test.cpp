@@ -6,7 +6,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 
-#include "app/qt_test_app.h"
+#include "common/qt_test_app.h"
 #include "controls/flex_tip_button.h"
 #include "controls/hover_tip.h"
 #include "controls/widget_events.h"

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "app/qt_test_app.h"
+#include "common/qt_test_app.h"
 #include "controls/link_label.h"
 #include "controls/widget_events.h"
 #include "platform/url_opener.h"

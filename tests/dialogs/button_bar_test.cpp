@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QThread>
 
-#include "app/qt_test_app.h"
+#include "common/qt_test_app.h"
 #include "controls/flex_button.h"
 #include "controls/hover_tip.h"
 #include "controls/widget_events.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/qt_test_app.h"
+#include "common/qt_test_app.h"
 #include "sample_game.h"
 #include "platform/clock.h"
 #include "platform/url_opener.h"

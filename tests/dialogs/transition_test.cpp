@@ -7,7 +7,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "app/qt_test_app.h"
+#include "common/qt_test_app.h"
 #include "dialogs/transition.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/mg_desktop_record.h"
+#include "shell/mg_desktop_record.h"
 
 #include <cstdio>
 #include <utility>
@@ -15,15 +15,7 @@ void CMgDesktopRecord::load(pq::WorkAreaSize workArea)
     MgLoadRecord(store_, productCode_, workArea, info_);
     if (!store_.lastError().empty())
         std::fprintf(stderr, "porotta: %s\n", store_.lastError().c_str());
-    loadedClicks_ = info_.totalClicks;
-    loadedPlayMs_ = info_.totalPlayMs;
     loaded_ = true;
-}
-
-void CMgDesktopRecord::setRunTotals(uint32_t clicks, uint32_t playMs)
-{
-    info_.totalClicks = loadedClicks_ + clicks;
-    info_.totalPlayMs = loadedPlayMs_ + playMs;
 }
 
 void CMgDesktopRecord::setWindowPosition(int x, int y)

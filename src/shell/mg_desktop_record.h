@@ -1,7 +1,7 @@
 // The player record as the desktop program keeps it: loaded once when the
-// window is shown, saved once when the program shuts down. The run state
-// counts this run's clicks and play time from zero; the record's totals are
-// the loaded ones plus those, in wrapping unsigned 32-bit arithmetic.
+// frame is shown, counted into while the program runs (clicks and play time
+// go straight into it, so every dialog shows live totals), saved when a new
+// name was entered and when the frame goes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,10 +21,9 @@ public:
     void load(pq::WorkAreaSize workArea);
     bool loaded() const { return loaded_; }
 
+    MgInfo& info() { return info_; }
     const MgInfo& info() const { return info_; }
 
-    // This run's totals so far, as the run state counts them.
-    void setRunTotals(uint32_t clicks, uint32_t playMs);
     void setWindowPosition(int x, int y);
 
     // Writes the record as the profile value; false when it could not be
@@ -38,7 +37,4 @@ private:
     std::string productCode_;
     MgInfo info_{};
     bool loaded_ = false;
-    // The totals as loaded, before this run's counting.
-    uint32_t loadedClicks_ = 0;
-    uint32_t loadedPlayMs_ = 0;
 };

@@ -1,17 +1,18 @@
-// The desktop view and main window on the offscreen platform: mouse events
-// become the game's messages, a present shows the surface, posted messages
-// arrive later, cursor and boxes, destroying and moving.
+// The game view on the offscreen platform: mouse events become the game's
+// messages, a present shows the surface, posted messages arrive later, the
+// pointer comes from mouse events, boxes.
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QEnterEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
 #include <vector>
 
-#include "app/qt_test_app.h"
+#include "common/qt_test_app.h"
+#include "shell/mg_view.h"
 #include "platform/clock.h"
-#include "platform/qt/game_window_qt.h"
 #include "platform/surface.h"
 #include "platform/system_palette.h"
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         pq::setClock(&clock);
-        window.view()->setMessageHandler([this](const pq::Message& m) { seen.push_back(m); });
+        view()->setMessageHandler([this](const pq::Message& m) { seen.push_back(m); });
         window.show();
         QApplication::processEvents();
         seen.clear();
@@ -45,11 +46,12 @@ protected:
             out.push_back(m.id);
         return out;
     }
-    pq::QtGameView* view() { return window.view(); }
+    CMgView* view() { return view_; }
 
     QtAppFirst app;
     pq::VirtualClock clock;
-    pq::QtMainWindow window{400, 300};
+    QWidget window;
+    CMgView* view_ = new CMgView(400, 300, &window);
     std::vector<pq::Message> seen;
 };
 
@@ -154,24 +156,38 @@ TEST_F(GameViewTest, SystemPointerIsBlankWhileTheGameDrawsItsOwn)
     EXPECT_EQ(Qt::ArrowCursor, view()->cursor().shape());
 }
 
-TEST_F(GameViewTest, PointerPositionComesFromMouseEventsWhileFreshThenFromTheSystem)
+TEST_F(GameViewTest, PointerPositionComesFromMouseEventsAndTheServerOnlyOnLeaving)
 {
     QCursor::setPos(10, 10);
-    clock.set(100);
     mouse(QEvent::MouseMove, Qt::NoButton, {50, 60}, {500, 400});
+    clock.advance(1000);  // however long ago: no round trip while the view hears of it
     EXPECT_EQ(500, view()->cursorPos().x);
     EXPECT_EQ(400, view()->cursorPos().y);
-    clock.advance(8);
-    EXPECT_EQ(10, view()->cursorPos().x);
 
-    // Leaving the view forgets the position at once.
-    mouse(QEvent::MouseMove, Qt::NoButton, {50, 60}, {500, 400});
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view(), &leave);
     EXPECT_EQ(10, view()->cursorPos().x);
 
     view()->setCursorPos({30, 40});
     EXPECT_EQ(QPoint(30, 40), QCursor::pos());
+}
+
+TEST_F(GameViewTest, TheGameHearsWhereThePointerIsWhenItEntersOrIsAskedFor)
+{
+    QEnterEvent enter(QPointF(120, 80), QPointF(120, 80), QPointF(620, 480));
+    QApplication::sendEvent(view(), &enter);
+    ASSERT_EQ(std::vector<uint32_t>{msg::MouseMove}, ids());
+    EXPECT_EQ(120, pq::pointX(seen[0].lParam));
+    EXPECT_EQ(80, pq::pointY(seen[0].lParam));
+    EXPECT_EQ(620, view()->cursorPos().x);
+
+    seen.clear();
+    const QPoint inside = view()->mapToGlobal(QPoint(33, 44));
+    QCursor::setPos(inside);
+    view()->reportPointer();
+    ASSERT_EQ(std::vector<uint32_t>{msg::MouseMove}, ids());
+    EXPECT_EQ(33, pq::pointX(seen[0].lParam));
+    EXPECT_EQ(44, pq::pointY(seen[0].lParam));
 }
 
 struct BoxCase {
@@ -196,39 +212,11 @@ TEST_F(GameViewTest, MessageBoxesAreModalWithCaptionTextAndIcon)
             icon = box->icon();
             box->accept();
         });
-        window.messageBox("強制終了しました", "ポロッタ", c.icon);
+        view()->messageBox("強制終了しました", "ポロッタ", c.icon);
         EXPECT_EQ(QString("ポロッタ"), caption);
         EXPECT_EQ(QString("強制終了しました"), text);
         EXPECT_EQ(c.shown, icon);
     }
-}
-
-TEST_F(GameViewTest, MainWindowIsDestroyedOnceByCallOrCloseBox)
-{
-    int destroyed = 0;
-    window.setDestroyHandler([&] { ++destroyed; });
-    window.close();
-    EXPECT_EQ(1, destroyed);
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(window.destroy());
-    EXPECT_EQ(1, destroyed);
-}
-
-TEST_F(GameViewTest, MovingTheWindowTellsTheGameWhereTheViewIsNow)
-{
-    window.move(120, 80);
-    QApplication::processEvents();
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(msg::Move, seen.back().id);
-    const pq::Point origin = view()->clientOrigin();
-    EXPECT_EQ(origin.x, pq::pointX(seen.back().lParam));
-    EXPECT_EQ(origin.y, pq::pointY(seen.back().lParam));
-}
-
-TEST_F(GameViewTest, ClientAreaIsExactlyTheGameArea)
-{
-    EXPECT_EQ(QSize(400, 300), view()->size());
-    EXPECT_EQ(QSize(400, 300), window.size());
 }
 
 }  // namespace

@@ -16,12 +16,24 @@ public:
     bool due(int tickInterval)
     {
         const uint32_t elapsed = pq::clock().timeMs() - last_;
-        if (elapsed <= static_cast<uint32_t>(tickInterval < 0 ? 0 : tickInterval))
+        if (elapsed <= limit(tickInterval))
             return false;
         last_ = pq::clock().timeMs();
         return true;
     }
 
+    // Milliseconds until due() would next answer true (0: now).
+    uint32_t msUntilDue(int tickInterval) const
+    {
+        const uint32_t elapsed = pq::clock().timeMs() - last_;
+        return elapsed > limit(tickInterval) ? 0 : limit(tickInterval) + 1 - elapsed;
+    }
+
 private:
+    static uint32_t limit(int tickInterval)
+    {
+        return static_cast<uint32_t>(tickInterval < 0 ? 0 : tickInterval);
+    }
+
     uint32_t last_;
 };

@@ -1,0 +1,106 @@
+#include "shell/mg_app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/qt/url_opener_qt.h"
+#include "platform/url_opener.h"
+
+namespace {
+
+// A screen scaled by 1.5 shows the game pixel-exact at 1; one scaled by 2 or
+// more scales the whole window by a whole number, so no game pixel is ever
+// smeared over a fractional number of screen pixels. Must run before the
+// application object exists.
+int& prepareToolkit(int& argc)
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+    return argc;
+}
+
+// PQ_URL_LOG=file: every address the program would show in the browser is
+// appended to the file instead (end-to-end tests watch it).
+class UrlLogOpener final : public pq::UrlOpener {
+public:
+    explicit UrlLogOpener(std::string path) : path_(std::move(path)) {}
+    bool open(const std::string& address) override
+    {
+        std::ofstream log(path_, std::ios::app);
+        log << address << '\n';
+        return static_cast<bool>(log.flush());
+    }
+
+private:
+    std::string path_;
+};
+
+std::unique_ptr<pq::UrlOpener> makeUrlOpener()
+{
+    if (const char* path = std::getenv("PQ_URL_LOG"); path && *path)
+        return std::make_unique<UrlLogOpener>(path);
+    return std::make_unique<pq::QtUrlOpener>();
+}
+
+}  // namespace
+
+CMgApp::CMgApp(int& argc, char** argv) : QApplication(prepareToolkit(argc), argv)
+{
+    setDesktopFileName(QStringLiteral("porotta"));
+    urlOpener_ = makeUrlOpener();
+    pq::setUrlOpener(urlOpener_.get());
+}
+
+CMgApp::~CMgApp()
+{
+    pump_.reset();
+    frame_.reset();
+    guard_.reset();
+    pq::setUrlOpener(nullptr);
+}
+
+CMgApp::Start CMgApp::initInstance()
+{
+    frame_ = std::make_unique<CMgFrame>(std::unique_ptr<CMgGame>(klCreateGame()));
+    if (!frame_->hasGame()) {
+        std::fprintf(stderr, "porotta: out of memory\n");
+        return Start::Failed;
+    }
+    guard_ = std::make_unique<CMgInstanceGuard>();
+    const std::string name = frame_->description().productCode;
+    if (!guard_->enter(name, [this](const std::string& token) { bringForward(token); })) {
+        if (!guard_->failed())
+            return Start::AlreadyRunning;
+        std::fprintf(stderr, "porotta: no private runtime folder for the single-instance lock "
+                             "(XDG_RUNTIME_DIR or the temporary folder)\n");
+        return Start::Failed;
+    }
+    return frame_->showFrame() ? Start::Run : Start::Failed;
+}
+
+// A later start asked this copy to come forward: a minimised frame is
+// restored, any other raised and activated, with the desktop's token for it.
+void CMgApp::bringForward(const std::string& token)
+{
+    if (!frame_ || frame_->isHidden())
+        return;
+    if (!token.empty())
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(token));
+    if (frame_->isMinimized()) {
+        frame_->showNormal();
+        return;
+    }
+    frame_->raise();
+    frame_->activateWindow();
+}
+
+int CMgApp::run()
+{
+    pump_ = std::make_unique<CMgPump>(*frame_);
+    connect(frame_.get(), &CMgFrame::frameDestroyed, this, &QCoreApplication::quit);
+    pump_->wake();
+    const int code = exec();
+    frame_->setInteractive(false);
+    frame_->destroy();  // a stop signal ends the loop with the frame still up
+    return code;
+}

@@ -1,0 +1,43 @@
+// The application object: starts the program (frame, single instance,
+// showing the frame) and runs the message pump until the frame is gone.
+// Make exactly one, first thing in main(); it is the toolkit's application.
+#pragma once
+#include <QApplication>
+#include <memory>
+
+#include "shell/instance_guard.h"
+#include "shell/mg_frame.h"
+#include "shell/mg_pump.h"
+#include "platform/url_opener.h"
+
+class CMgApp final : public QApplication {
+public:
+    enum class Start {
+        Run,             // the first copy: go on to run()
+        AlreadyRunning,  // another copy was asked to come forward: exit 0
+        Failed,          // no game module or no lock: said on stderr, exit 1
+    };
+
+    CMgApp(int& argc, char** argv);
+    ~CMgApp() override;
+
+    // Creates the frame (and with it the game module), makes sure this is
+    // the only copy of the user's, and shows the frame. A second copy never
+    // loads or saves the record, unpacks the pack or starts the module.
+    Start initInstance();
+
+    // Runs the event loop with the pump until the frame is destroyed (or a
+    // stop signal ends the loop; the frame is then destroyed here) and
+    // returns the loop's exit code.
+    int run();
+
+    CMgFrame* frame() { return frame_.get(); }
+
+private:
+    void bringForward(const std::string& token);
+
+    std::unique_ptr<pq::UrlOpener> urlOpener_;  // installed for the whole run
+    std::unique_ptr<CMgFrame> frame_;
+    std::unique_ptr<CMgInstanceGuard> guard_;
+    std::unique_ptr<CMgPump> pump_;
+};

@@ -1,0 +1,171 @@
+// The main frame: the program's only top-level window. It owns the game
+// module and its description, hosts the game view under the button bar,
+// implements the host services the module calls, keeps the run state with
+// the click and play-time accounting, runs the start-up step when the bar's
+// fly-in is done, opens the help page and the dialogs, and loads and saves
+// the player record. Everything runs on the GUI thread.
+//
+// Stages: constructed (module described) -> shown (showFrame: record loaded,
+// placed, bar flying in) -> ready (pack unpacked, module started, keys live,
+// ticking) -> destroyed (destroy(): record saved, loop told to end). The
+// module is ended and deleted, and the unpacked files removed, when the
+// object goes.
+#pragma once
+#include <QPoint>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dialogs/button_bar.h"
+#include "platform/qt/work_area_qt.h"
+#include "runtime/runtime.h"
+#include "shell/mg_desktop_record.h"
+#include "shell/mg_pack.h"
+#include "shell/pack_format.h"
+#include "shell/mg_run_state.h"
+#include "shell/mg_view.h"
+
+class CFlexButton;
+
+
+class CMgFrame final : public QWidget, public CMgHost, public pq::MainWindow {
+    Q_OBJECT
+public:
+    // Describes the module at once. A null module (out of memory) leaves a
+    // frame that shows nothing: showFrame() answers false.
+    explicit CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId = pq::kPackResourceId);
+    // Ends the module if it was started, deletes it, removes the unpacked files.
+    ~CMgFrame() override;
+    CMgFrame(const CMgFrame&) = delete;
+    CMgFrame& operator=(const CMgFrame&) = delete;
+
+    // Loads the record, places the frame at the record's position (kept on
+    // a screen, see window_placement.h), plays the transition, shows the
+    // frame with the bar's buttons hidden and starts the fly-in, whose end
+    // runs the start-up step. False when there is no game module.
+    bool showFrame();
+
+    // Around every modal loop: a running game pauses (stop button checked)
+    // and resumes after; a paused one stays paused; an idle module is
+    // paused and resumed. No-ops before the start-up step.
+    void suspendForModal();
+    void resumeAfterModal();
+
+    // The application was activated or deactivated: a running game pauses
+    // and resumes with it; one the player paused stays paused.
+    void activationChanged(bool activated);
+
+    // A command of the bar or its key (ids of dialogs/commands.h).
+    void command(int id);
+
+    // Every message of the view, as the view procedure takes it: once
+    // initialised, a button-down starts a stopped game and counts a click
+    // (not while paused), then the message goes on to the game; Paint also
+    // ticks it with 0. WM_MG_RESULT runs the new-record flow.
+    void viewMessage(const pq::Message& m);
+
+    // What the pump reads.
+    bool initialised() const { return initialised_; }
+    bool active() const { return active_; }
+    // True while the pump may tick the module: ready, active, not destroyed
+    // and no modal loop of the program running.
+    bool mayTick() const;
+    CMgGame* game() { return game_.get(); }
+
+    bool hasGame() const { return game_ != nullptr; }
+    const GameDescription& description() const { return description_; }
+    const CMgDesktopRecord& record() const { return record_; }
+    // The last save of the record failed (the program then ends with 1).
+    bool recordSaveFailed() const { return recordSaveFailed_; }
+    CMgView* view() { return view_; }
+    CMgButtonBar* bar() { return bar_; }
+    CFlexButton* stopButton() const;
+
+    // The program file the help page is named after (the running program's
+    // by default).
+    void setProgramPath(std::string path) { programPath_ = std::move(path); }
+
+    // Runs inside the modal bracket of commands 1004 and 1006 in place of
+    // the high-score and version dialogs (tests watch the bracket with it).
+    void setDialogRunner(std::function<void(int id)> runner) { dialogRunner_ = std::move(runner); }
+
+    // Whether a failed save may ask the player to close a box; false once
+    // the event loop has ended (a stop signal: stderr only).
+    void setInteractive(bool interactive) { interactive_ = interactive; }
+
+    // The frame's top-left corner as it stands when restored, even while minimised.
+    QPoint restoredFramePosition() const;
+
+    // pq::MainWindow: destroy() is the frame's WM_DESTROY: the record is
+    // saved (with the window's restored position) and frameDestroyed() is emitted.
+    void hide() override;
+    void messageBox(const std::string& text, const std::string& caption, pq::BoxIcon icon) override;
+    bool destroy() override;
+
+    // CMgHost
+    pq::GameWindow* window() override { return view_; }
+    int setRunState(int request) override;
+    int runState() override { return runState_.state(); }
+    void reportResult(const char* text, int value) override;
+    void setTickInterval(int ms) override { description_.tickInterval = ms; }
+    int tickInterval() override { return description_.tickInterval; }
+    const char* assetPath(const char* fileName) override { return pack_.pathOf(fileName); }
+
+signals:
+    // Ticking may have started or stopped: the pump looks again.
+    void tickingChanged();
+    // The frame is destroyed; the event loop ends.
+    void frameDestroyed();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
+private:
+    void placeFrame();
+    void startUp();
+    // Shows the message (and a cause on a second line), says it on stderr
+    // and closes the frame.
+    void failStartUp(const std::string& text, const std::string& cause = {});
+    void installKeys();
+    void updateButtons();
+    void toggleStop();
+    void reset();
+    void runModal(const std::function<void()>& body);
+    void keepKeysWorking();
+    void openHelp();
+    void handleResult();
+    void runDialog(int id);
+    void saveRecord();
+
+    // The desktop's work area stands in for the fixed one while the frame lives.
+    pq::ScreenWorkArea workArea_;
+    std::unique_ptr<CMgGame> game_;
+    GameDescription description_;
+    uint32_t packResourceId_;
+    CMgPack pack_;
+    CMgDesktopRecord record_;
+    CMgView* view_;
+    CMgButtonBar* bar_;
+    std::string programPath_;
+    std::function<void(int)> dialogRunner_;
+
+    // For the whole run.
+    bool active_ = false;
+    bool pausedByDeactivation_ = false;
+    bool initialised_ = false;
+    bool idleSuspended_ = false;
+    bool pausedForModal_ = false;
+    bool destroyed_ = false;
+    bool interactive_ = true;
+    bool saveFailureTold_ = false;
+    bool recordSaveFailed_ = false;  // the last save failed
+    int modalDepth_ = 0;
+    CMgRunState runState_;  // counts into the record
+
+    // The last reported result, handled when WM_MG_RESULT arrives.
+    std::string resultText_;
+    int resultValue_ = 0;
+};

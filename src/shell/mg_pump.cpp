@@ -1,0 +1,42 @@
+#include "shell/mg_pump.h"
+
+#include <algorithm>
+
+#include "shell/mg_frame.h"
+
+CMgPump::CMgPump(CMgFrame& frame) : frame_(frame)
+{
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &CMgPump::wake);
+    connect(&frame_, &CMgFrame::tickingChanged, this, &CMgPump::wake, Qt::QueuedConnection);
+}
+
+int CMgPump::runOnce()
+{
+    if (ticking_ || !frame_.mayTick())
+        return -1;
+    const int interval = frame_.tickInterval();
+    if (check_.due(interval)) {
+        ticking_ = true;
+        const int result = frame_.game()->tick(1);
+        ticking_ = false;
+        if (result == 0) {
+            frame_.destroy();
+            return -1;
+        }
+        if (!frame_.mayTick())
+            return -1;
+    }
+    const uint32_t untilStep = frame_.game()->msUntilNextStep();
+    return static_cast<int>(std::max(untilStep, check_.msUntilDue(interval)));
+}
+
+void CMgPump::wake()
+{
+    const int ms = runOnce();
+    if (ms < 0)
+        timer_.stop();
+    else
+        timer_.start(ms);
+}

@@ -1,0 +1,215 @@
+#include "shell/mg_view.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/surface.h"
+#include "platform/system_palette.h"
+#include "shell/message_box.h"
+
+namespace {
+
+const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// A message queued for a view; delivered by the event loop after the
+// current step, as the game expects of postMessage.
+class PostedMessage final : public QEvent {
+public:
+    explicit PostedMessage(const pq::Message& m) : QEvent(kPostedMessageEvent), message(m) {}
+    pq::Message message;
+};
+
+}  // namespace
+
+CMgView::CMgView(int width, int height, QWidget* parent)
+    : QWidget(parent), picture_(width, height, QImage::Format_RGB32)
+{
+    picture_.fill(Qt::black);
+    setFixedSize(width, height);
+    setMouseTracking(true);  // moves without a button held reach the game too
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::ArrowCursor);
+}
+
+void CMgView::deliver(uint32_t id, intptr_t lParam)
+{
+    if (handler_)
+        handler_(pq::Message{this, id, 0, lParam});
+}
+
+void CMgView::notifyMoved()
+{
+    const pq::Point origin = clientOrigin();
+    deliver(pq::msg::Move, pq::packPoint(origin.x, origin.y));
+}
+
+pq::Point CMgView::clientOrigin()
+{
+    const QPoint p = mapToGlobal(QPoint(0, 0));
+    return {p.x(), p.y()};
+}
+
+void CMgView::readPointerFromServer()
+{
+    const QPoint p = QCursor::pos();
+    cursor_ = {p.x(), p.y()};
+    cursorKnown_ = true;
+}
+
+void CMgView::reportPointer()
+{
+    readPointerFromServer();
+    const QPoint global(cursor_.x, cursor_.y);
+    deliverPointer(mapFromGlobal(global), global);
+}
+
+pq::Point CMgView::cursorPos()
+{
+    if (!cursorKnown_)
+        readPointerFromServer();
+    return cursor_;
+}
+
+// The game puts the pointer back where it just read it on every tick; that
+// needs no trip to the display server.
+void CMgView::setCursorPos(pq::Point p)
+{
+    if (cursorKnown_ && p.x == cursor_.x && p.y == cursor_.y)
+        return;
+    QCursor::setPos(p.x, p.y);
+    cursor_ = p;
+    cursorKnown_ = true;
+}
+
+void CMgView::showCursor(bool shown)
+{
+    cursorShown_ = shown;
+    setCursor(shown ? Qt::ArrowCursor : Qt::BlankCursor);
+}
+
+bool CMgView::present(const pq::Surface& back, const pq::SystemPalette& palette)
+{
+    if (destroyed_)
+        return false;
+    const bool shown = &back == shownSurface_ && back.version() == shownVersion_ &&
+                       palette.version() == shownPaletteVersion_ && !picture_.isNull();
+    if (!shown) {
+        if (picture_.width() != back.width() || picture_.height() != back.height())
+            picture_ = QImage(back.width(), back.height(), QImage::Format_RGB32);
+        if (picture_.isNull())
+            return false;
+        pq::convertToRgb32(back, palette, reinterpret_cast<uint32_t*>(picture_.bits()),
+                           static_cast<size_t>(picture_.bytesPerLine()) / sizeof(uint32_t));
+        shownSurface_ = &back;
+        shownVersion_ = back.version();
+        shownPaletteVersion_ = palette.version();
+    }
+    ++presents_;
+    if (!shown && !painting_) {
+        presentPending_ = true;
+        update();
+    }
+    return true;
+}
+
+void CMgView::messageBox(const std::string& text, const std::string& caption, pq::BoxIcon icon)
+{
+    mgMessageBox(window(), text, caption, icon);
+}
+
+void CMgView::postMessage(const pq::Message& m)
+{
+    if (destroyed_)
+        return;  // a gone window takes no more messages
+    QCoreApplication::postEvent(this, new PostedMessage(m));
+}
+
+bool CMgView::destroy()
+{
+    if (destroyed_)
+        return false;
+    destroyed_ = true;
+    QWidget::hide();
+    return true;
+}
+
+bool CMgView::event(QEvent* e)
+{
+    if (e->type() != kPostedMessageEvent)
+        return QWidget::event(e);
+    const pq::Message m = static_cast<PostedMessage*>(e)->message;
+    if (handler_)
+        handler_(m);
+    if (m.id == pq::msg::Close)
+        destroy();  // what a window does with a close request nobody refused
+    return true;
+}
+
+// A repaint the system asked for (exposure) lets the game present again and
+// do its cursor bookkeeping; one a present asked for only shows the picture.
+// The picture fills the view's logical size; on a screen scaled by a whole
+// factor each game pixel becomes a block of device pixels, never blurred.
+void CMgView::paintEvent(QPaintEvent*)
+{
+    if (!presentPending_) {
+        painting_ = true;
+        deliver(pq::msg::Paint);
+        painting_ = false;
+    }
+    presentPending_ = false;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect(), picture_);
+}
+
+void CMgView::deliverPointer(QPoint local, QPoint global)
+{
+    cursor_ = {global.x(), global.y()};
+    cursorKnown_ = true;
+    deliver(pq::msg::MouseMove, pq::packPoint(local.x(), local.y()));
+}
+
+void CMgView::deliverMouse(uint32_t left, uint32_t right, QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    const QPoint g = e->globalPosition().toPoint();
+    cursor_ = {g.x(), g.y()};
+    cursorKnown_ = true;
+    if (e->button() == Qt::LeftButton)
+        deliver(left, pq::packPoint(p.x(), p.y()));
+    else if (e->button() == Qt::RightButton)
+        deliver(right, pq::packPoint(p.x(), p.y()));
+}
+
+void CMgView::mousePressEvent(QMouseEvent* e) { deliverMouse(pq::msg::LButtonDown, pq::msg::RButtonDown, e); }
+
+void CMgView::mouseReleaseEvent(QMouseEvent* e) { deliverMouse(pq::msg::LButtonUp, pq::msg::RButtonUp, e); }
+
+void CMgView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    deliverMouse(pq::msg::LButtonDblClk, pq::msg::RButtonDblClk, e);
+}
+
+void CMgView::mouseMoveEvent(QMouseEvent* e)
+{
+    deliverPointer(e->position().toPoint(), e->globalPosition().toPoint());
+}
+
+// The pointer came in: the game's pointer jumps to it before any move.
+void CMgView::enterEvent(QEnterEvent* e)
+{
+    deliverPointer(e->position().toPoint(), e->globalPosition().toPoint());
+    QWidget::enterEvent(e);
+}
+
+// The pointer left: where it went is read once, so the system pointer comes
+// back at once; outside the view its exact place no longer matters.
+void CMgView::leaveEvent(QEvent* e)
+{
+    readPointerFromServer();
+    QWidget::leaveEvent(e);
+}

@@ -1,0 +1,347 @@
+// The frame against a recording game module: run-state machine with its time
+// accounting and the stop button, click accounting, commands and keys,
+// suspend/resume around modal loops, activation, the start-up step and its
+// failures, results.
+#include <QShortcut>
+#include <fstream>
+
+#include "common/scratch_dir.h"
+#include "platform/url_opener.h"
+
+#include "shell/frame_fixture.h"
+
+namespace {
+
+namespace msg = pq::msg;
+
+using FrameTest = FrameFixture;
+
+struct Transition {
+    int from;
+    int request;
+    int to;
+    Calls calls;
+};
+
+TEST_F(FrameTest, RunStateFollowsTheTableAndTheButtonsShowIt)
+{
+    const Transition table[] = {
+        {klRunStopped, klRequestStart, klRunRunning, {"started"}},
+        {klRunStopped, klRequestTogglePause, klRunStopped, {}},
+        {klRunStopped, klRequestStop, klRunStopped, {}},
+        {klRunRunning, klRequestTogglePause, klRunPaused, {"pause 1"}},
+        {klRunPaused, klRequestTogglePause, klRunRunning, {"pause 0"}},
+        {klRunRunning, klRequestStop, klRunStopped, {"stopped"}},
+        {klRunPaused, klRequestStop, klRunStopped, {"stopped"}},
+        {klRunRunning, klRequestStart, klRunRunning, {}},
+        {klRunPaused, klRequestStart, klRunPaused, {}},
+    };
+    for (const Transition& t : table) {
+        SCOPED_TRACE(testing::Message() << "from " << t.from << " request " << t.request);
+        ready();
+        enterState(t.from);
+        EXPECT_EQ(t.to, frame->setRunState(t.request));
+        EXPECT_EQ(t.to, frame->runState());
+        EXPECT_EQ(t.calls, calls);
+        EXPECT_EQ(t.to == klRunStopped, frame->bar()->button(kCmdStart)->isEnabled());
+        EXPECT_EQ(t.to != klRunStopped, frame->bar()->button(kCmdReset)->isEnabled());
+        EXPECT_EQ(t.to != klRunStopped, stopEnabled());
+        EXPECT_EQ(t.to == klRunPaused, stopChecked());
+    }
+}
+
+TEST_F(FrameTest, PlayTimeLeavesOutFinishedPausesButCountsTheCurrentOne)
+{
+    ready();
+    const uint32_t before = frame->record().info().totalPlayMs;
+    frame->setRunState(klRequestStart);
+    clock.advance(500);
+    frame->setRunState(klRequestTogglePause);
+    clock.advance(300);
+    frame->setRunState(klRequestTogglePause);
+    clock.advance(200);
+    frame->setRunState(klRequestStop);
+    EXPECT_EQ(before + 700u, frame->record().info().totalPlayMs);
+
+    // Reset while paused: out of the pause first, and the pause counts.
+    frame->setRunState(klRequestStart);
+    clock.advance(400);
+    frame->command(kCmdToggleStop);
+    clock.advance(250);
+    calls.clear();
+    frame->command(kCmdReset);
+    EXPECT_EQ((Calls{"pause 0", "stopped"}), calls);
+    EXPECT_EQ(before + 700u + 650u, frame->record().info().totalPlayMs);
+    EXPECT_FALSE(stopChecked());
+    EXPECT_FALSE(stopEnabled());
+}
+
+TEST_F(FrameTest, ClicksStartAStoppedGameAndCountStraightIntoTheRecord)
+{
+    ready();
+    click();
+    EXPECT_EQ((Calls{"started", "message 513"}), calls);
+    EXPECT_EQ(klRunRunning, frame->runState());
+
+    for (uint32_t id : {msg::LButtonUp, msg::MouseMove, msg::RButtonDown, msg::LButtonDblClk,
+                        msg::RButtonDblClk})
+        send(id);
+    EXPECT_EQ(4u, frame->record().info().totalClicks);  // first press, right, both double clicks
+
+    frame->setRunState(klRequestTogglePause);
+    calls.clear();
+    click(Qt::RightButton);
+    EXPECT_EQ(klRunPaused, frame->runState());
+    EXPECT_EQ(4u, frame->record().info().totalClicks);
+    EXPECT_EQ((Calls{"message 516"}), calls);  // the game still sees it
+}
+
+TEST_F(FrameTest, BeforeTheStartUpStepTheViewIgnoresEverythingAndNothingTicks)
+{
+    make();
+    send(msg::LButtonDown);
+    send(msg::Paint);
+    EXPECT_EQ(Calls{}, calls);
+    EXPECT_FALSE(frame->initialised());
+    EXPECT_FALSE(frame->mayTick());
+}
+
+TEST_F(FrameTest, PaintForwardsThenTicksWithZero)
+{
+    ready();
+    send(msg::Paint);
+    EXPECT_EQ((Calls{"message 15", "tick 0"}), calls);
+}
+
+TEST_F(FrameTest, F6TogglesThePauseWithTheStopButtonAndDoesNothingWhileStopped)
+{
+    ready();
+    frame->command(kCmdToggleStop);
+    EXPECT_EQ(Calls{}, calls);
+    EXPECT_EQ(klRunStopped, frame->runState());
+
+    frame->command(kCmdStart);
+    frame->command(kCmdToggleStop);
+    EXPECT_EQ(klRunPaused, frame->runState());
+    EXPECT_TRUE(stopChecked());
+    frame->command(kCmdToggleStop);
+    EXPECT_EQ(klRunRunning, frame->runState());
+    EXPECT_FALSE(stopChecked());
+
+    // A click on the button itself flips its own check.
+    QWidget* stop = frame->stopButton();
+    const QPointF centre(stop->width() / 2.0, stop->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, centre, stop->mapToGlobal(centre), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(stop, &e);
+    }
+    QApplication::processEvents();  // the click is reported after the release
+    EXPECT_EQ(klRunPaused, frame->runState());
+    EXPECT_TRUE(stopChecked());
+    EXPECT_EQ((Calls{"started", "pause 1", "pause 0", "pause 1"}), withoutPaints(calls));
+    EXPECT_EQ(frame->view(), QApplication::focusWidget());  // the keys keep working
+}
+
+TEST_F(FrameTest, EveryKeyOfTheCommandTableIsBound)
+{
+    ready();
+    std::vector<int> keys;
+    for (QShortcut* s : frame->findChildren<QShortcut*>())
+        keys.push_back(s->key()[0].key());
+    for (const MgCommandEntry& e : kMgCommands) {
+        if (e.key == Qt::Key_unknown)
+            continue;
+        EXPECT_EQ(1, std::count(keys.begin(), keys.end(), e.key)) << e.label;
+    }
+}
+
+struct ModalCase {
+    int state;
+    Calls calls;
+    int stateDuring;
+    bool checkedDuring;
+};
+
+TEST_F(FrameTest, DialogsSuspendAndResumeTheGameForEachRunState)
+{
+    const ModalCase table[] = {
+        {klRunRunning, {"pause 1", "pause 0"}, klRunPaused, true},
+        {klRunPaused, {}, klRunPaused, true},
+        {klRunStopped, {"pause 1", "pause 0"}, klRunStopped, false},
+    };
+    for (int command : {kCmdHighScores, kCmdVersion}) {
+        for (const ModalCase& c : table) {
+            SCOPED_TRACE(testing::Message() << "command " << command << " state " << c.state);
+            ready();
+            enterState(c.state);
+            int during = -1;
+            bool checked = false;
+            bool ticking = true;
+            frame->setDialogRunner([&](int) {
+                during = frame->runState();
+                checked = stopChecked();
+                ticking = frame->mayTick();
+            });
+            frame->command(command);
+            EXPECT_EQ(c.stateDuring, during);
+            EXPECT_EQ(c.checkedDuring, checked);
+            EXPECT_FALSE(ticking);
+            EXPECT_EQ(c.state, frame->runState());
+            EXPECT_EQ(c.calls, calls);
+        }
+    }
+}
+
+TEST_F(FrameTest, DeactivationPausesARunningGameAndActivationResumesIt)
+{
+    ready();
+    enterState(klRunRunning);
+    frame->activationChanged(false);
+    EXPECT_EQ(klRunPaused, frame->runState());
+    EXPECT_TRUE(stopChecked());
+    EXPECT_FALSE(frame->mayTick());
+    frame->activationChanged(true);
+    EXPECT_EQ(klRunRunning, frame->runState());
+    EXPECT_EQ((Calls{"pause 1", "pause 0"}), calls);
+
+    // A game the player paused stays paused both ways.
+    enterState(klRunPaused);
+    frame->activationChanged(false);
+    frame->activationChanged(true);
+    EXPECT_EQ(klRunPaused, frame->runState());
+    EXPECT_EQ(Calls{}, calls);
+}
+
+TEST_F(FrameTest, AModalLoopEndingWhileInactiveLeavesTheResumeToTheActivation)
+{
+    ready();
+    enterState(klRunRunning);
+    frame->setDialogRunner([&](int) { frame->activationChanged(false); });
+    frame->command(kCmdVersion);
+    EXPECT_EQ(klRunPaused, frame->runState());
+    frame->activationChanged(true);
+    EXPECT_EQ(klRunRunning, frame->runState());
+}
+
+struct StartFailure {
+    int usesPack;
+    int startResult;
+    const char* text;
+    Calls calls;
+};
+
+TEST_F(FrameTest, StartUpFailuresShowOneMessageAndDestroyTheFrame)
+{
+    const StartFailure table[] = {
+        // The pack's cause follows on a line of its own.
+        {1, 0, "リソースが壊れています。\nthe program carries no resource pack 65535", {}},
+        {0, 1, "DirectX の初期化に失敗しました。", {"start"}},
+        {0, 7, "リソース不足により初期化に失敗しました。", {"start"}},
+    };
+    for (const StartFailure& f : table) {
+        SCOPED_TRACE(f.text);
+        calls.clear();
+        usesPack = f.usesPack;
+        startResult = f.startResult;
+        BoxCloser boxes;
+        ready();
+        EXPECT_EQ(std::vector<std::string>{f.text}, boxes.texts);
+        EXPECT_TRUE(frame->isHidden());
+        EXPECT_FALSE(frame->initialised());
+        frame.reset();  // a module that never started is not ended
+    }
+}
+
+TEST_F(FrameTest, AResultIsHandledAfterTheStepThatReportedItWithTheGamePausedMeanwhile)
+{
+    ready();
+    enterState(klRunRunning);
+    frame->reportResult("12.34", 8766);
+    EXPECT_EQ(Calls{}, calls);
+    BoxCloser closer;
+    QApplication::processEvents();  // WM_MG_RESULT: the table takes it, the name is asked
+    EXPECT_EQ(std::vector<std::string>{"CMgNewRecordDlg"}, closer.dialogs);
+    // The game never sees the frame's own message.
+    EXPECT_EQ((Calls{"pause 1", "pause 0"}), withoutPaints(calls));
+    EXPECT_STREQ("12.34", frame->record().info().scores[0].scoreText);
+
+    // A result that does not make the table asks nothing.
+    for (int i = 0; i < 10; ++i)
+        frame->reportResult("1.00", 99999);
+    QApplication::processEvents();
+    closer.dialogs.clear();
+    frame->reportResult("59.99", 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(closer.dialogs.empty());
+}
+
+TEST_F(FrameTest, TheFrameEndsAStartedModuleOnceAndLetsGoOfTheRuntime)
+{
+    ready();
+    EXPECT_EQ(static_cast<CMgHost*>(frame.get()), klHost);
+    EXPECT_TRUE(frame->destroy());
+    EXPECT_FALSE(frame->destroy());
+    EXPECT_FALSE(frame->mayTick());
+    frame.reset();
+    EXPECT_EQ((Calls{"end"}), calls);
+    EXPECT_EQ(nullptr, klHost);
+}
+
+TEST_F(FrameTest, ClientAreaIsTheGameAreaUnderA36PixelBar)
+{
+    ready();
+    EXPECT_EQ(QSize(400, 336), frame->size());
+    EXPECT_EQ(QRect(0, 36, 400, 300), frame->view()->geometry());
+}
+
+}  // namespace
+
+namespace {
+
+class FrameHelpTest : public FrameFixture {
+protected:
+    void TearDown() override
+    {
+        pq::setUrlOpener(nullptr);
+        FrameFixture::TearDown();
+    }
+    ScratchDir dir;
+    pq::RecordingUrlOpener opener;
+};
+
+TEST_F(FrameHelpTest, F9PausesHandsThePageToTheDesktopAndResumes)
+{
+    std::ofstream((dir.path() / "porotta.html").string()) << "<html></html>";
+    pq::setUrlOpener(&opener);
+    ready();
+    frame->setProgramPath((dir.path() / "porotta").string());
+    enterState(klRunRunning);
+    frame->command(kCmdHelp);
+    EXPECT_EQ(std::vector<std::string>{"file://" + (dir.path() / "porotta.html").string()},
+              opener.opened);
+    EXPECT_EQ((Calls{"pause 1", "pause 0"}), calls);
+    EXPECT_EQ(klRunRunning, frame->runState());
+}
+
+TEST_F(FrameHelpTest, AMissingPageIsSaidInABoxAndNothingIsOpened)
+{
+    pq::setUrlOpener(&opener);
+    ready();
+    frame->setProgramPath((dir.path() / "porotta").string());
+    BoxCloser boxes;
+    frame->command(kCmdHelp);
+    EXPECT_EQ(std::vector<std::string>{"ヘルプファイルが見つかりません。"}, boxes.texts);
+    EXPECT_TRUE(opener.opened.empty());
+}
+
+TEST_F(FrameTest, TheGameHearsWhenTheFrameMoved)
+{
+    ready();
+    frame->move(120, 80);
+    QApplication::processEvents();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ("message 3", calls.back());
+}
+
+}  // namespace
