@@ -345,6 +345,11 @@ void CMgFrame::reportResult(const char* text, int value)
     view_->postMessage(pq::Message{view_, WM_MG_RESULT, 0, 0});
 }
 
+uint32_t CMgFrame::livePlayMs() const
+{
+    return record_.info().totalPlayMs + runState_.currentGameMs();
+}
+
 void CMgFrame::runDialog(int id)
 {
     if (dialogRunner_) {
@@ -353,7 +358,9 @@ void CMgFrame::runDialog(int id)
         CMgHighScoreDlg dialog(record_.info(), description_, -1, this);
         dialog.exec();
     } else if (id == kCmdVersion) {
-        CMgVersionDlg dialog(record_.info(), description_, this);
+        MgInfo shown = record_.info();
+        shown.totalPlayMs = livePlayMs();
+        CMgVersionDlg dialog(shown, description_, this);
         dialog.exec();
     }
 }

@@ -77,6 +77,9 @@ public:
     bool hasGame() const { return game_ != nullptr; }
     const GameDescription& description() const { return description_; }
     const CMgDesktopRecord& record() const { return record_; }
+    // The play total as the version dialog shows it: the game still going
+    // on counts as if it stopped now.
+    uint32_t livePlayMs() const;
     // The last save of the record failed (the program then ends with 1).
     bool recordSaveFailed() const { return recordSaveFailed_; }
     CMgView* view() { return view_; }

@@ -27,6 +27,11 @@ int CMgRunState::request(int request)
     return state_;
 }
 
+uint32_t CMgRunState::currentGameMs() const
+{
+    return state_ == klRunStopped ? 0 : pq::clock().tickCount() - startTick_;
+}
+
 // Left and right count alike; a double click counts once more. A click on a
 // stopped game starts it and is its first click; one on a paused game is lost.
 bool CMgRunState::viewMessage(uint32_t id)

@@ -47,6 +47,9 @@ public:
         playMs_ = &playMs;
     }
 
+    // What a stop now would add to the play total: 0 when stopped.
+    uint32_t currentGameMs() const;
+
     uint32_t totalClicks() const { return *clicks_; }
     uint32_t totalPlayMs() const { return *playMs_; }
 

@@ -56,12 +56,16 @@ TEST_F(FrameTest, PlayTimeLeavesOutFinishedPausesButCountsTheCurrentOne)
     const uint32_t before = frame->record().info().totalPlayMs;
     frame->setRunState(klRequestStart);
     clock.advance(500);
+    EXPECT_EQ(before + 500u, frame->livePlayMs());  // what the version dialog shows
     frame->setRunState(klRequestTogglePause);
     clock.advance(300);
     frame->setRunState(klRequestTogglePause);
     clock.advance(200);
+    EXPECT_EQ(before, frame->record().info().totalPlayMs);
+    EXPECT_EQ(before + 700u, frame->livePlayMs());
     frame->setRunState(klRequestStop);
     EXPECT_EQ(before + 700u, frame->record().info().totalPlayMs);
+    EXPECT_EQ(before + 700u, frame->livePlayMs());
 
     // Reset while paused: out of the pause first, and the pause counts.
     frame->setRunState(klRequestStart);
