@@ -3,7 +3,7 @@
 # says; `scripts/check-format.sh --fix` rewrites them in place instead.
 set -eu
 cd "$(dirname "$0")/.."
-files=$(git ls-files '*.cpp' '*.h' '*.cpp.in')
+files=$(git ls-files '*.cpp' '*.h')
 if [ "${1:-}" = "--fix" ]; then
   # shellcheck disable=SC2086
   clang-format -i $files

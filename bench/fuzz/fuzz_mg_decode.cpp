@@ -4,8 +4,8 @@
 // keeps the accepting paths covered too.
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,11 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int n = MgDecodedLength(text);
     // Also ask for lengths the text does not hold.
     for (int want : {n, n - 1, n + 1, 364}) {
-        if (want <= 0 || want > 1 << 20)
-            continue;
+        if (want <= 0 || want > 1 << 20) continue;
         std::vector<uint8_t> out(static_cast<size_t>(want), 0xA5);
-        if (MgDecode(text, out.data(), want) != 1)
-            continue;
+        if (MgDecode(text, out.data(), want) != 1) continue;
         if (want != n || MgEncode(out.data(), want) != text.substr(0, 2 * (size_t(want) + 2)))
             std::abort();
     }

@@ -33,11 +33,9 @@ std::string contentsOf(const char* path)
 int leftovers()
 {
     DIR* dir = ::opendir(pq::tempDirectory().c_str());
-    if (!dir)
-        return 0;
+    if (!dir) return 0;
     int count = 0;
-    while (const dirent* e = ::readdir(dir))
-        count += std::strncmp(e->d_name, "mgr", 3) == 0;
+    while (const dirent* e = ::readdir(dir)) count += std::strncmp(e->d_name, "mgr", 3) == 0;
     ::closedir(dir);
     return count;
 }
@@ -47,34 +45,31 @@ bool sameBytes(const std::string& file, const uint8_t* data, size_t size)
     return file.size() == size && (size == 0 || std::memcmp(file.data(), data, size) == 0);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const pq::ResourceBytes bytes(data, size);
     const auto directory = pq::readPackDirectory(bytes);
     // Thousands of empty entries would only measure the file system.
-    if (directory && directory->size() > 64)
-        return 0;
+    if (directory && directory->size() > 64) return 0;
     pq::registerResource(pq::kPackResourceType, kFuzzResourceId, bytes);
     {
         CMgPack pack;
         const bool opened = pack.open(kFuzzResourceId);
-        if (opened != directory.has_value())
-            std::abort();
+        if (opened != directory.has_value()) std::abort();
         if (opened) {
             std::vector<std::string> files;
             for (const pq::PackEntryInfo& e : *directory) {
                 if (e.name.find('\0') != std::string::npos)
-                    continue; // a C string can't ask for it
+                    continue;  // a C string can't ask for it
                 const char* path = pack.pathOf(e.name.c_str());
-                if (!path)
-                    std::abort();
+                if (!path) std::abort();
                 files.emplace_back(path);
                 // The first entry whose own name leads to the same file owns it.
                 for (const pq::PackEntryInfo& owner : *directory)
-                    if (owner.name.find('\0') == std::string::npos
-                        && pack.pathOf(owner.name.c_str()) == path) {
+                    if (owner.name.find('\0') == std::string::npos &&
+                        pack.pathOf(owner.name.c_str()) == path) {
                         if (!sameBytes(contentsOf(path), data + owner.offset, owner.size))
                             std::abort();
                         break;
@@ -83,12 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             pack.clear();
             struct stat st;
             for (const std::string& file : files)
-                if (::lstat(file.c_str(), &st) == 0)
-                    std::abort();
+                if (::lstat(file.c_str(), &st) == 0) std::abort();
         }
     }
-    if (leftovers() != 0)
-        std::abort();
+    if (leftovers() != 0) std::abort();
     pq::unregisterResource(pq::kPackResourceType, kFuzzResourceId);
     return 0;
 }

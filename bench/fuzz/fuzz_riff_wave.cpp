@@ -11,23 +11,21 @@ namespace {
 
 bool inside(std::span<const uint8_t> part, std::span<const uint8_t> whole)
 {
-    return part.data() >= whole.data() && part.size() <= whole.size()
-        && part.data() - whole.data() <= static_cast<std::ptrdiff_t>(whole.size() - part.size());
+    return part.data() >= whole.data() && part.size() <= whole.size() &&
+           part.data() - whole.data() <= static_cast<std::ptrdiff_t>(whole.size() - part.size());
 }
 
 void check(bool accepted, const klWaveImage& wave, std::span<const uint8_t> image)
 {
-    if (!accepted)
-        return;
-    if ((!wave.data.empty() && !inside(wave.data, image)) || wave.format.size() < 18)
-        std::abort();
+    if (!accepted) return;
+    if ((!wave.data.empty() && !inside(wave.data, image)) || wave.format.size() < 18) std::abort();
     const pq::AudioFormat format = klWaveFormatOf(wave.format);
-    if (wave.format.size() != 18u + (wave.format[16] | wave.format[17] << 8)
-        || format.formatTag != (wave.format[0] | wave.format[1] << 8))
+    if (wave.format.size() != 18u + (wave.format[16] | wave.format[17] << 8) ||
+        format.formatTag != (wave.format[0] | wave.format[1] << 8))
         std::abort();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

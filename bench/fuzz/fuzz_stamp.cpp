@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string written = *store.readFileString(kMgStampFile, kMgStampSection, "PQ210");
     const std::string stamp = MgHexEncode(reinterpret_cast<const uint8_t*>(&record), 8);
     const bool kept = written == value;
-    if (kept ? value.compare(0, 16, stamp) != 0 : (written != stamp || record.stampTick != 0xC0FFEE))
+    if (kept ? value.compare(0, 16, stamp) != 0
+             : (written != stamp || record.stampTick != 0xC0FFEE))
         std::abort();
     pq::setClock(nullptr);
     return 0;

@@ -66,8 +66,7 @@ void BM_RoundLogicOnly(benchmark::State& state)
         uint32_t steps = 1;
         for (; host.runState() != klRunStopped; ++steps) {
             clock.advance(16);
-            if (steps == 101)
-                host.viewMessage(pq::msg::LButtonDown, 0);
+            if (steps == 101) host.viewMessage(pq::msg::LButtonDown, 0);
             klTaskExec();
             klInput.leftDown = 0;
         }

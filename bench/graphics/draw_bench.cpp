@@ -23,7 +23,8 @@ gfx::Bmp atlas()
     gfx::Bmp bmp;
     bmp.width = 400;
     bmp.height = 1432;
-    for (int i = 0; i < 256; ++i) bmp.colours[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0};
+    for (int i = 0; i < 256; ++i)
+        bmp.colours[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0};
     bmp.rows.resize(400 * 1432);
     uint32_t seed = 12345;
     for (size_t i = 0; i < bmp.rows.size(); ++i) {
@@ -38,7 +39,8 @@ gfx::Bmp atlas()
 const std::string& atlasPath()
 {
     static const std::string path = [] {
-        const auto p = std::filesystem::temp_directory_path() / ("pq_bench_atlas_" + std::to_string(getpid()) + ".bmp");
+        const auto p = std::filesystem::temp_directory_path() /
+                       ("pq_bench_atlas_" + std::to_string(getpid()) + ".bmp");
         gfx::writeBmp(p.string(), atlas());
         return p.string();
     }();
@@ -131,7 +133,8 @@ void BM_LoadAtlas(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)));
     if (!scene.ok()) return state.SkipWithError("display or atlas unavailable");
-    for (auto _ : state) benchmark::DoNotOptimize(klDrawBMPToDirectDrawSurface(atlasPath().c_str()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(klDrawBMPToDirectDrawSurface(atlasPath().c_str()));
 }
 
 void depths(benchmark::internal::Benchmark* b)

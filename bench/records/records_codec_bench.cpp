@@ -13,8 +13,7 @@ MgInfo benchRecord()
     MgInfo record;
     std::mt19937 rng(3);
     auto* bytes = reinterpret_cast<uint8_t*>(&record);
-    for (size_t i = 0; i < sizeof record; ++i)
-        bytes[i] = static_cast<uint8_t>(rng());
+    for (size_t i = 0; i < sizeof record; ++i) bytes[i] = static_cast<uint8_t>(rng());
     return record;
 }
 
@@ -38,8 +37,7 @@ void BM_DecodeRecord(benchmark::State& state)
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(out);
     }
-    if (std::memcmp(&out, &record, sizeof out) != 0)
-        state.SkipWithError("decode gave other bytes");
+    if (std::memcmp(&out, &record, sizeof out) != 0) state.SkipWithError("decode gave other bytes");
 }
 BENCHMARK(BM_DecodeRecord);
 

@@ -37,8 +37,7 @@ void BM_LogicStepTwoTasks(benchmark::State& state)
     klTaskSetHead(klTaskIdleTable);
     klTaskCreate(kPlayTable, 256, 1, 52);
     klTaskCreate(kCursorTable, 256, 1, 0);
-    for (auto _ : state)
-        klLogicStep();
+    for (auto _ : state) klLogicStep();
     klHost = nullptr;
 }
 BENCHMARK(BM_LogicStepTwoTasks);

@@ -3,18 +3,19 @@
 // Goal: under 20 ms together.
 #include <benchmark/benchmark.h>
 
+#include "common/scratch_dir.h"
+#include "diagnostics/diagnostics.h"
 #include "platform/audio_device.h"
 #include "platform/headless/headless_window.h"
 #include "platform/openal/openal_audio.h"
-#include "diagnostics/diagnostics.h"
 #include "shell/mg_pack.h"
 #include "shell/pack_format.h"
-#include "common/scratch_dir.h"
 #include "sound/sound.h"
 
 namespace {
 
-const char* const kSounds[] = {"bgm.wav", "ready.wav", "go.wav", "gokkun.wav", "spew.wav", "pu.wav", "puha.wav"};
+const char* const kSounds[] = {"bgm.wav",  "ready.wav", "go.wav",  "gokkun.wav",
+                               "spew.wav", "pu.wav",    "puha.wav"};
 
 void unpackAndLoad(benchmark::State& state, pq::AudioOutput* output)
 {
@@ -41,8 +42,7 @@ void unpackAndLoad(benchmark::State& state, pq::AudioOutput* output)
         pack.clear();
         state.ResumeTiming();
     }
-    if (!window.boxes.empty())
-        state.SkipWithError(window.boxes.front().text.c_str());
+    if (!window.boxes.empty()) state.SkipWithError(window.boxes.front().text.c_str());
     klSoundRelease();
     pq::setAudioOutput(nullptr);
     klGameWindow = nullptr;

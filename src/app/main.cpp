@@ -39,8 +39,7 @@ constexpr const char* kUsage =
 bool hasArgument(int argc, char** argv, const char* wanted)
 {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], wanted) == 0)
-            return true;
+        if (std::strcmp(argv[i], wanted) == 0) return true;
     return false;
 }
 
@@ -61,8 +60,7 @@ bool displayAvailable(int argc, char** argv)
 int printVersion()
 {
     GameDescription description;
-    if (const std::unique_ptr<CMgGame> game{klCreateGame()})
-        game->describe(description);
+    if (const std::unique_ptr<CMgGame> game{klCreateGame()}) game->describe(description);
     std::printf("%s %s\n", description.title.c_str(), description.version.c_str());
     return 0;
 }
@@ -75,16 +73,16 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (hasArgument(argc, argv, "--version"))
-        return printVersion();
+    if (hasArgument(argc, argv, "--version")) return printVersion();
     std::string error;
     if (!pq::parseDisplayBitsOption(argc, argv, error)) {
         std::fprintf(stderr, "porotta: %s\n", error.c_str());
         return 2;
     }
     if (!displayAvailable(argc, argv)) {
-        std::fprintf(stderr, "porotta: no display to open the window on (neither DISPLAY nor "
-                             "WAYLAND_DISPLAY is set)\n");
+        std::fprintf(stderr,
+                     "porotta: no display to open the window on (neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set)\n");
         return 1;
     }
     // The services outlive the application, whose frame ends the game module.

@@ -33,9 +33,7 @@ void draw3dRect(QPainter& painter, const QRect& r, const QColor& topLeft, const 
 }  // namespace
 
 CFlexButton::CFlexButton(QWidget* parent, Mode mode, int controlId)
-    : QWidget(parent)
-    , mode_(mode)
-    , controlId_(controlId)
+    : QWidget(parent), mode_(mode), controlId_(controlId)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -80,8 +78,7 @@ void CFlexButton::SetIcon(int id) { SetIcon(mgUiImage(id)); }
 
 void CFlexButton::SetIcon(const QImage& icon)
 {
-    for (auto& picture : pictures_)
-        picture.reset();
+    for (auto& picture : pictures_) picture.reset();
     update();
     if (icon.isNull()) return;
     auto picture = std::make_unique<CFlexPicture>();
@@ -302,9 +299,8 @@ void CFlexButton::DrawBackground(QPainter& painter, int state, const QRect& rect
 void CFlexButton::DrawContent(QPainter& painter, int state, const QRect& rect)
 {
     const CFlexPicture* picture = pictureFor(state);
-    const QSize textSize = text_.isEmpty()
-        ? QSize()
-        : QFontMetrics(font()).size(Qt::TextShowMnemonic, text_);
+    const QSize textSize =
+        text_.isEmpty() ? QSize() : QFontMetrics(font()).size(Qt::TextShowMnemonic, text_);
     const int W = rect.width();
     const int H = rect.height();
     const int cx = textSize.width();
@@ -345,8 +341,8 @@ void CFlexButton::DrawContent(QPainter& painter, int state, const QRect& rect)
         if (state == kDisabled && grayDisabled) {
             QStyleOption option;
             option.initFrom(this);
-            painter.drawPixmap(pictureAt + shift,
-                               style()->generatedIconPixmap(QIcon::Disabled, picture->pixmap, &option));
+            painter.drawPixmap(pictureAt + shift, style()->generatedIconPixmap(
+                                                      QIcon::Disabled, picture->pixmap, &option));
         } else {
             painter.drawPixmap(pictureAt + shift, picture->pixmap);
         }

@@ -39,8 +39,8 @@ void onTipTimer(int id)
     if (id != tip.timerId || tip.hidden || !tip.window) return;  // overtaken
     const QPoint pointer = QCursor::pos();
     const PointerImage arrow = arrowPointerImage();
-    tip.window->setGeometry(QRect(QPoint(pointer.x(), pointer.y() + arrow.height - arrow.hotSpotY),
-                                  tip.size));
+    tip.window->setGeometry(
+        QRect(QPoint(pointer.x(), pointer.y() + arrow.height - arrow.hotSpotY), tip.size));
     tip.window->show();
     tip.window->raise();
 }
@@ -84,7 +84,8 @@ int ShowHoverTip(QWidget* control, int textId, int delayMs)
         textId = button ? button->controlId() : 0;
     }
     tip.window->setText(tip.strings ? tip.strings(textId) : QString());
-    const QSize text = QFontMetrics(tip.window->font()).size(Qt::TextSingleLine, tip.window->text());
+    const QSize text =
+        QFontMetrics(tip.window->font()).size(Qt::TextSingleLine, tip.window->text());
     tip.size = text + QSize(6, 4);
 
     const int id = ++tip.timerId;

@@ -9,9 +9,7 @@
 #include "controls/ui_font.h"
 #include "platform/url_opener.h"
 
-CLinkLabel::CLinkLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent)
-    , url_(text)
+CLinkLabel::CLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent), url_(text)
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont font = mgUiFont(9);

@@ -15,10 +15,8 @@ constexpr size_t kTraceBufferSize = 1024;
 size_t utf8Boundary(const char* text, size_t length)
 {
     size_t end = length;
-    while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80)
-        --end;
-    if (end == 0)
-        return length;
+    while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80) --end;
+    if (end == 0) return length;
     const auto lead = static_cast<unsigned char>(text[end - 1]);
     const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     return (length - (end - 1) >= need) ? length : end - 1;
@@ -60,16 +58,14 @@ int klError(const char* routine, const char* message)
     char text[kErrorBufferSize];
     formatCut(text, sizeof text, "%s : %s", routine ? routine : "", message ? message : "");
 
-    if (klErrorHook.blankGameArea)
-        klErrorHook.blankGameArea();
+    if (klErrorHook.blankGameArea) klErrorHook.blankGameArea();
     if (klGameWindow) {
         klGameWindow->messageBox(text, "Error", pq::BoxIcon::Warning);
         klGameWindow->postMessage(pq::Message{klGameWindow, pq::msg::Close, 0, 0});
     } else {
         std::fprintf(stderr, "%s\n", text);  // no window to own the box yet
     }
-    if (klErrorHook.quitProgram)
-        klErrorHook.quitProgram();
+    if (klErrorHook.quitProgram) klErrorHook.quitProgram();
     return 0;
 }
 

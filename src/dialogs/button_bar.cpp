@@ -56,8 +56,7 @@ std::atomic<bool> g_homepageBusy{false};
 
 }  // namespace
 
-CMgButtonBar::CMgButtonBar(QWidget* frame)
-    : QWidget(frame)
+CMgButtonBar::CMgButtonBar(QWidget* frame) : QWidget(frame)
 {
     setFont(mgUiFont(9));
     setFixedHeight(kHeight);
@@ -192,14 +191,16 @@ int CMgButtonBar::flyInState() const { return flyIn_ ? flyIn_->state() : MgAnima
 
 void CMgButtonBar::finishFlyIn()
 {
-    for (CFlexTipButton* button : buttons_)
-        button->show();
-    for (CMgSeparator* separator : separators_)
-        separator->show();
+    for (CFlexTipButton* button : buttons_) button->show();
+    for (CMgSeparator* separator : separators_) separator->show();
     update();
     if (!flyInFrame_) return;
     QMetaObject::invokeMethod(
-        this, [this] { if (flyInFrame_) emit ready(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (flyInFrame_) emit ready();
+        },
+        Qt::QueuedConnection);
 }
 
 void CMgButtonBar::hideEvent(QHideEvent* event)

@@ -9,13 +9,13 @@
 
 enum MgCommand : int {
     kCmdStart = 1000,
-    kCmdStop = 1001,       // the stop button's click
+    kCmdStop = 1001,  // the stop button's click
     kCmdReset = 1002,
-    kCmdToggleStop = 1003, // F6: flips between running and paused
+    kCmdToggleStop = 1003,  // F6: flips between running and paused
     kCmdHighScores = 1004,
     kCmdVersion = 1006,
     kCmdExit = 1007,
-    kCmdLogo = 1010,       // handled by the bar itself
+    kCmdLogo = 1010,  // handled by the bar itself
     kCmdHelp = 1011,
 };
 

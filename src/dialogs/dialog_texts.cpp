@@ -4,8 +4,8 @@
 
 std::string mgNewRecordMessage(std::string_view scoreText, std::string_view unit, int rank)
 {
-    return "ナイス！" + std::string(scoreText) + " " + std::string(unit) + "で "
-        + std::to_string(rank) + " 位入賞！";
+    return "ナイス！" + std::string(scoreText) + " " + std::string(unit) + "で " +
+           std::to_string(rank) + " 位入賞！";
 }
 
 std::string mgVersionText(std::string_view title, std::string_view version)
@@ -28,7 +28,4 @@ std::string mgPlayTimeText(uint32_t totalMs)
     return text;
 }
 
-std::string mgClicksText(uint32_t clicks)
-{
-    return std::to_string(clicks) + "回";
-}
+std::string mgClicksText(uint32_t clicks) { return std::to_string(clicks) + "回"; }

@@ -4,8 +4,8 @@
 #pragma once
 
 struct MgDialogBaseUnits {
-    int x = 0; // average width of the Latin letters a-z A-Z, rounded
-    int y = 0; // height of the dialog font
+    int x = 0;  // average width of the Latin letters a-z A-Z, rounded
+    int y = 0;  // height of the dialog font
 };
 
 struct MgPixelRect {
@@ -18,8 +18,8 @@ constexpr int mgMulDiv(int value, int numerator, int denominator)
 {
     const long long product = static_cast<long long>(value) * numerator;
     const long long half = denominator / 2;
-    return static_cast<int>(
-        product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+    return static_cast<int>(product >= 0 ? (product + half) / denominator
+                                         : (product - half) / denominator);
 }
 
 constexpr int mgDialogUnitsToPixelsX(int du, MgDialogBaseUnits base)
@@ -33,12 +33,9 @@ constexpr int mgDialogUnitsToPixelsY(int du, MgDialogBaseUnits base)
 
 constexpr MgPixelRect mgDialogRect(int x, int y, int width, int height, MgDialogBaseUnits base)
 {
-    return { mgDialogUnitsToPixelsX(x, base), mgDialogUnitsToPixelsY(y, base),
-        mgDialogUnitsToPixelsX(width, base), mgDialogUnitsToPixelsY(height, base) };
+    return {mgDialogUnitsToPixelsX(x, base), mgDialogUnitsToPixelsY(y, base),
+            mgDialogUnitsToPixelsX(width, base), mgDialogUnitsToPixelsY(height, base)};
 }
 
 // The horizontal base unit from the width of "A...Za...z" in pixels.
-constexpr int mgBaseUnitFromLetters(int lettersWidth)
-{
-    return (lettersWidth / 26 + 1) / 2;
-}
+constexpr int mgBaseUnitFromLetters(int lettersWidth) { return (lettersWidth / 26 + 1) / 2; }

@@ -25,11 +25,11 @@ uint32_t nowMs() { return pq::clock().tickCount(); }
 class MgFlyInOverlay final : public QWidget {
 public:
     MgFlyInOverlay(QWidget* frame, QSize stripSize, QPoint stripAt, QRect viewRect)
-        : QWidget(frame)
-        , strip(stripSize, QImage::Format_RGB32)
-        , view(viewRect.size(), QImage::Format_RGB32)
-        , stripAt_(stripAt)
-        , viewAt_(viewRect.topLeft())
+        : QWidget(frame),
+          strip(stripSize, QImage::Format_RGB32),
+          view(viewRect.size(), QImage::Format_RGB32),
+          stripAt_(stripAt),
+          viewAt_(viewRect.topLeft())
     {
         view.fill(Qt::black);
         setFocusPolicy(Qt::NoFocus);
@@ -67,13 +67,12 @@ QPoint mgLetteringPosition(QSize view, std::mt19937& random)
     return {x, y};
 }
 
-CMgFlyIn::CMgFlyIn(QWidget* frame, QWidget* bar, std::vector<CFlexButton*> buttons,
-                   QRect viewRect)
-    : frame_(frame)
-    , bar_(bar)
-    , buttons_(std::move(buttons))
-    , viewRect_(viewRect)
-    , random_(static_cast<uint32_t>(std::time(nullptr)))
+CMgFlyIn::CMgFlyIn(QWidget* frame, QWidget* bar, std::vector<CFlexButton*> buttons, QRect viewRect)
+    : frame_(frame),
+      bar_(bar),
+      buttons_(std::move(buttons)),
+      viewRect_(viewRect),
+      random_(static_cast<uint32_t>(std::time(nullptr)))
 {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -116,7 +115,8 @@ void CMgFlyIn::setUp()
     const QRect last = buttons_.back()->geometry();
     for (CFlexButton* button : buttons_) {
         MgFlyInSlide slide;
-        if (const CFlexPicture* picture = button->GetCurrentPicture()) slide.picture = picture->pixmap;
+        if (const CFlexPicture* picture = button->GetCurrentPicture())
+            slide.picture = picture->pixmap;
         slide.x = first.left();
         slide.target = first.left() + (button->geometry().left() - first.left());
         slide.step = slide.target * 0.06666666666666667;
@@ -149,7 +149,8 @@ void CMgFlyIn::drawStrip(QImage& strip)
     QPainter painter(&strip);
     moved_ = false;
     for (MgFlyInSlide& slide : slides_) {
-        if (!slide.picture.isNull()) painter.drawPixmap(static_cast<int>(slide.x), 3, slide.picture);
+        if (!slide.picture.isNull())
+            painter.drawPixmap(static_cast<int>(slide.x), 3, slide.picture);
         if (mgAdvanceSlide(slide)) moved_ = true;
     }
 }
@@ -160,8 +161,7 @@ void CMgFlyIn::drawView(QImage& view)
     QPainter painter(&view);
     for (int i = 2; i >= 0; --i)  // the white lettering on top
         if (!lettering_[i].isNull()) painter.drawPixmap(letteringAt_[i], lettering_[i]);
-    for (QPoint& at : letteringAt_)
-        at = mgLetteringPosition(viewRect_.size(), random_);
+    for (QPoint& at : letteringAt_) at = mgLetteringPosition(viewRect_.size(), random_);
 }
 
 // Deleted later: a stop may come from inside the frame's own hiding, which

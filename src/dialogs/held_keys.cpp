@@ -3,11 +3,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
-CMgHeldKeys::CMgHeldKeys(QObject* parent)
-    : QObject(parent)
+CMgHeldKeys::CMgHeldKeys(QObject* parent) : QObject(parent)
 {
     if (QCoreApplication* app = QCoreApplication::instance())
-        app->installEventFilter(this); // every window's keys: a modal child may take the focus
+        app->installEventFilter(this);  // every window's keys: a modal child may take the focus
 }
 
 bool CMgHeldKeys::eventFilter(QObject* watched, QEvent* event)
@@ -16,8 +15,7 @@ bool CMgHeldKeys::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const auto* key = static_cast<const QKeyEvent*>(event);
-        if (key->isAutoRepeat())
-            break;
+        if (key->isAutoRepeat()) break;
         if (event->type() == QEvent::KeyPress)
             held_.insert(key->key());
         else
@@ -25,10 +23,9 @@ bool CMgHeldKeys::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::ApplicationDeactivate:
-        held_.clear(); // releases now go to another program
+        held_.clear();  // releases now go to another program
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

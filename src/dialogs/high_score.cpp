@@ -16,25 +16,26 @@
 #include "platform/clock.h"
 #include "records/mg_scores.h"
 
-CMgHighScoreDlg::CMgHighScoreDlg(
-    const MgInfo& record, const GameDescription& description, int highlightRow, QWidget* parent)
-    : CMgTemplateDialog(kMgHighScoreTemplate, parent)
-    , record_(record)
-    , description_(description)
-    , highlightRow_(highlightRow)
-    , heldKeys_(new CMgHeldKeys(this))
+CMgHighScoreDlg::CMgHighScoreDlg(const MgInfo& record, const GameDescription& description,
+                                 int highlightRow, QWidget* parent)
+    : CMgTemplateDialog(kMgHighScoreTemplate, parent),
+      record_(record),
+      description_(description),
+      highlightRow_(highlightRow),
+      heldKeys_(new CMgHeldKeys(this))
 {
     auto* send = control<CFlexButton>(kMgIdSend);
     send->SetIcon(kMgPicSendIcon);
-    send->edgeStyle = 1; // raised also when not hovered
+    send->edgeStyle = 1;  // raised also when not hovered
     send->update();
     send->setToolTip(mgString(kStrSendTip));
     send->setEnabled(MgFilledScoreRows(record) > 0);
     connect(send, &CFlexButton::clicked, this, &CMgHighScoreDlg::sendBestScore);
 
     const QFont tableFont = mgUiPixelFont(12, logicalDpiY(), true);
-    tablePicture_ = mgDrawScoreTable(mgUiImage(kMgPicScoreTable), record,
-        QString::fromStdString(description.shortTitle), highlightRow, tableFont);
+    tablePicture_ =
+        mgDrawScoreTable(mgUiImage(kMgPicScoreTable), record,
+                         QString::fromStdString(description.shortTitle), highlightRow, tableFont);
     slideBuffer_ = QImage(tablePicture_.size(), QImage::Format_RGB32);
     slideBuffer_.fill(Qt::black);
     showImage(slideBuffer_);
@@ -47,8 +48,7 @@ CMgHighScoreDlg::CMgHighScoreDlg(
 void CMgHighScoreDlg::showEvent(QShowEvent* event)
 {
     CMgTemplateDialog::showEvent(event);
-    if (slideStarted_)
-        return;
+    if (slideStarted_) return;
     slideStarted_ = slide_.start(pq::clock().tickCount());
     advanceSlide();
 }
@@ -57,16 +57,13 @@ void CMgHighScoreDlg::advanceSlide()
 {
     const uint32_t now = pq::clock().tickCount();
     switch (slide_.advance(now)) {
-    case MgSlideIn::Due::kFrame:
-        drawSlideFrame(slide_.frame());
-        break;
+    case MgSlideIn::Due::kFrame: drawSlideFrame(slide_.frame()); break;
     case MgSlideIn::Due::kWholeTable:
         showImage(tablePicture_);
         slideBuffer_ = QImage();
         break;
     case MgSlideIn::Due::kStopped:
-    case MgSlideIn::Due::kNothing:
-        break;
+    case MgSlideIn::Due::kNothing: break;
     }
     if (slide_.state() == MgAnimationState::kRunning)
         slideTimer_.start(static_cast<int>(slide_.msUntilDue(pq::clock().tickCount())));
@@ -77,16 +74,13 @@ void CMgHighScoreDlg::advanceSlide()
 void CMgHighScoreDlg::drawSlideFrame(MgSlideFrame frame)
 {
     QPainter painter(&slideBuffer_);
-    painter.drawImage(
-        QPoint(0, frame.top), tablePicture_, QRect(0, 0, tablePicture_.width(), frame.rows));
+    painter.drawImage(QPoint(0, frame.top), tablePicture_,
+                      QRect(0, 0, tablePicture_.width(), frame.rows));
     painter.end();
     showImage(slideBuffer_);
 }
 
-QLabel* CMgHighScoreDlg::picture() const
-{
-    return control<QLabel>(kMgIdTablePicture);
-}
+QLabel* CMgHighScoreDlg::picture() const { return control<QLabel>(kMgIdTablePicture); }
 
 void CMgHighScoreDlg::showImage(const QImage& image)
 {
@@ -96,17 +90,16 @@ void CMgHighScoreDlg::showImage(const QImage& image)
 void CMgHighScoreDlg::done(int result)
 {
     slide_.requestStop();
-    advanceSlide(); // answers the stop at once: there is no thread to wait for
+    advanceSlide();  // answers the stop at once: there is no thread to wait for
     CMgTemplateDialog::done(result);
 }
 
 void CMgHighScoreDlg::sendBestScore()
 {
     const QString address = addressForSending();
-    const MgSendOutcome outcome
-        = mgSendToRanking(address.toStdString(), description_.productCode, record_);
-    if (outcome == MgSendOutcome::kRefused)
-        refuseAddress();
+    const MgSendOutcome outcome =
+        mgSendToRanking(address.toStdString(), description_.productCode, record_);
+    if (outcome == MgSendOutcome::kRefused) refuseAddress();
 }
 
 QString CMgHighScoreDlg::addressForSending()
@@ -123,8 +116,8 @@ QString CMgHighScoreDlg::addressForSending()
 void CMgHighScoreDlg::refuseAddress()
 {
     auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(description_.title),
-        mgString(kStrNotWebAddress), QMessageBox::Ok, this);
-    box->setFont(font()); // a window does not take its owner's font
+                                mgString(kStrNotWebAddress), QMessageBox::Ok, this);
+    box->setFont(font());  // a window does not take its owner's font
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

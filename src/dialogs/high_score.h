@@ -20,7 +20,7 @@ class CMgHighScoreDlg : public CMgTemplateDialog {
 public:
     // `highlightRow` 0-9 is drawn in yellow; -1 highlights none.
     CMgHighScoreDlg(const MgInfo& record, const GameDescription& description, int highlightRow,
-        QWidget* parent = nullptr);
+                    QWidget* parent = nullptr);
 
     int highlightRow() const { return highlightRow_; }
     // 0 idle or finished, 1 sliding, 2 stop requested.
@@ -58,6 +58,6 @@ private:
     bool slideStarted_ = false;
     QTimer slideTimer_;
     QImage tablePicture_;
-    QImage slideBuffer_; // the picture while sliding; released when the slide ends
+    QImage slideBuffer_;  // the picture while sliding; released when the slide ends
     CMgHeldKeys* heldKeys_ = nullptr;
 };

@@ -13,19 +13,16 @@ namespace {
 
 constexpr int kNameMaxCharacters = 16;
 
-bool isRow(int row)
-{
-    return row >= 0 && row < kMgScoreRows;
-}
+bool isRow(int row) { return row >= 0 && row < kMgScoreRows; }
 
-} // namespace
+}  // namespace
 
-CMgNewRecordDlg::CMgNewRecordDlg(
-    MgInfo& record, int rowIndex, const GameDescription& description, QWidget* parent)
-    : CMgTemplateDialog(kMgNewRecordTemplate, parent)
-    , record_(record)
-    , description_(description)
-    , rowIndex_(rowIndex)
+CMgNewRecordDlg::CMgNewRecordDlg(MgInfo& record, int rowIndex, const GameDescription& description,
+                                 QWidget* parent)
+    : CMgTemplateDialog(kMgNewRecordTemplate, parent),
+      record_(record),
+      description_(description),
+      rowIndex_(rowIndex)
 {
     auto* message = control<QLabel>(kMgIdRecordMessage);
     if (isRow(rowIndex)) {
@@ -42,16 +39,13 @@ CMgNewRecordDlg::CMgNewRecordDlg(
     edit->setValidator(new CMgCp932Validator(edit));
     const QString name = QString::fromStdString(MgNameToUtf8(record.playerName));
     edit->setText(name);
-    edit->selectAll(); // typing replaces the last name
+    edit->selectAll();  // typing replaces the last name
     enableButtons(!name.isEmpty());
     connect(edit, &QLineEdit::textChanged, this,
-        [this](const QString& text) { enableButtons(!text.isEmpty()); });
+            [this](const QString& text) { enableButtons(!text.isEmpty()); });
 }
 
-QLineEdit* CMgNewRecordDlg::nameEdit() const
-{
-    return control<QLineEdit>(kMgIdNameEdit);
-}
+QLineEdit* CMgNewRecordDlg::nameEdit() const { return control<QLineEdit>(kMgIdNameEdit); }
 
 void CMgNewRecordDlg::enableButtons(bool enable)
 {

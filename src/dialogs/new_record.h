@@ -18,7 +18,7 @@ class CMgNewRecordDlg : public CMgTemplateDialog {
     Q_OBJECT
 public:
     CMgNewRecordDlg(MgInfo& record, int rowIndex, const GameDescription& description,
-        QWidget* parent = nullptr);
+                    QWidget* parent = nullptr);
 
     int rowIndex() const { return rowIndex_; }
 

@@ -2,14 +2,10 @@
 
 #include <QLineEdit>
 
-CMgRankPathDlg::CMgRankPathDlg(QWidget* parent)
-    : CMgTemplateDialog(kMgRankPathTemplate, parent)
-{
-}
+CMgRankPathDlg::CMgRankPathDlg(QWidget* parent) : CMgTemplateDialog(kMgRankPathTemplate, parent) {}
 
 void CMgRankPathDlg::done(int result)
 {
-    if (result == kMgIdOk)
-        cgiPath_ = control<QLineEdit>(kMgIdRankAddress)->text();
+    if (result == kMgIdOk) cgiPath_ = control<QLineEdit>(kMgIdRankAddress)->text();
     CMgTemplateDialog::done(result);
 }

@@ -11,8 +11,8 @@
 // text and value with the product code and the record's identity stamp),
 // appended as they are: no key, no further escaping, also after a query the
 // address already holds.
-std::string mgRankingAddress(
-    std::string_view cgiAddress, std::string_view productCode, const MgInfo& record);
+std::string mgRankingAddress(std::string_view cgiAddress, std::string_view productCode,
+                             const MgInfo& record);
 
 // True for an http or https address (scheme in any case). Only those are
 // handed to the desktop: for any other scheme it would open local files or
@@ -20,11 +20,11 @@ std::string mgRankingAddress(
 bool mgIsWebAddress(std::string_view address);
 
 enum class MgSendOutcome {
-    kOpened, // the desktop took the address
-    kNotOpened, // the desktop could not open it (no browser): nothing is shown
-    kRefused, // not an http or https address: nothing was handed on
+    kOpened,     // the desktop took the address
+    kNotOpened,  // the desktop could not open it (no browser): nothing is shown
+    kRefused,    // not an http or https address: nothing was handed on
 };
 
 // Opens the ranking address for row 0 through the process's URL opener.
-MgSendOutcome mgSendToRanking(
-    std::string_view cgiAddress, std::string_view productCode, const MgInfo& record);
+MgSendOutcome mgSendToRanking(std::string_view cgiAddress, std::string_view productCode,
+                              const MgInfo& record);

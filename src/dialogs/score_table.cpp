@@ -19,16 +19,16 @@ struct RowTexts {
 void drawRow(QPainter& painter, const RowTexts& texts, int top, QRgb colour)
 {
     painter.setPen(QColor::fromRgb(colour));
-    const int farRight = kMgScoreTableWidth * 2; // plain text output is never clipped
+    const int farRight = kMgScoreTableWidth * 2;  // plain text output is never clipped
     painter.drawText(QRect(43, top, farRight, 32), Qt::AlignLeft | kTextFlags, texts.name);
     painter.drawText(QRect(198, top, 271 - 198, 32), Qt::AlignRight | kTextFlags, texts.score);
     painter.drawText(QRect(279, top, farRight, 32), Qt::AlignLeft | kTextFlags, texts.unit);
 }
 
-} // namespace
+}  // namespace
 
 QImage mgDrawScoreTable(const QImage& background, const MgInfo& record, const QString& unit,
-    int highlightRow, const QFont& font)
+                        int highlightRow, const QFont& font)
 {
     QImage table;
     if (background.isNull()) {
@@ -42,8 +42,8 @@ QImage mgDrawScoreTable(const QImage& background, const MgInfo& record, const QS
     const int rows = MgFilledScoreRows(record);
     for (int i = 0; i < rows; ++i) {
         const MgScoreRow& row = record.scores[i];
-        const RowTexts texts { QString::fromStdString(MgNameToUtf8(row.name)),
-            QString::fromStdString(MgNameToUtf8(row.scoreText)), unit };
+        const RowTexts texts{QString::fromStdString(MgNameToUtf8(row.name)),
+                             QString::fromStdString(MgNameToUtf8(row.scoreText)), unit};
         const bool highlight = i == highlightRow;
         const int top = mgScoreRowTop(i);
         painter.save();

@@ -2,10 +2,7 @@
 
 #include <QPainter>
 
-CMgSeparator::CMgSeparator(QWidget* parent)
-    : QWidget(parent)
-{
-}
+CMgSeparator::CMgSeparator(QWidget* parent) : QWidget(parent) {}
 
 void CMgSeparator::setLine(const QRect& rect)
 {

@@ -2,8 +2,7 @@
 
 bool MgSlideIn::start(uint32_t now)
 {
-    if (!state_.begin())
-        return false;
+    if (!state_.begin()) return false;
     frameIndex_ = -1;
     waitStart_ = now;
     return true;
@@ -15,8 +14,7 @@ MgSlideIn::Due MgSlideIn::advance(uint32_t now)
         state_.end();
         return Due::kStopped;
     }
-    if (!state_.running() || msUntilDue(now) > 0)
-        return Due::kNothing;
+    if (!state_.running() || msUntilDue(now) > 0) return Due::kNothing;
     if (++frameIndex_ == kFrames) {
         state_.end();
         return Due::kWholeTable;
@@ -27,14 +25,12 @@ MgSlideIn::Due MgSlideIn::advance(uint32_t now)
 
 MgSlideFrame MgSlideIn::frame() const
 {
-    if (frameIndex_ < 0)
-        return {};
-    return { kFirstTop - kStep * frameIndex_, kStep * (frameIndex_ + 1) };
+    if (frameIndex_ < 0) return {};
+    return {kFirstTop - kStep * frameIndex_, kStep * (frameIndex_ + 1)};
 }
 
 uint32_t MgSlideIn::msUntilDue(uint32_t now) const
 {
-    if (!state_.running())
-        return 0;
+    if (!state_.running()) return 0;
     return mgMsLeftInFrame(waitStart_, now, frameIndex_ < 0 ? kStartDelayMs : kFrameMs);
 }

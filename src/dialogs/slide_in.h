@@ -9,8 +9,8 @@
 #include "dialogs/animation_state.h"
 
 struct MgSlideFrame {
-    int top = 0; // where the copied rows go in the buffer
-    int rows = 0; // how many rows from the top of the table
+    int top = 0;   // where the copied rows go in the buffer
+    int rows = 0;  // how many rows from the top of the table
 };
 
 class MgSlideIn {
@@ -22,10 +22,10 @@ public:
     static constexpr int kFirstTop = 215;
 
     enum class Due {
-        kNothing, // wait (or idle)
-        kFrame, // draw frame() now
-        kWholeTable, // show the whole table: the slide has ended (state 0)
-        kStopped, // a stop was asked for: the slide ended without the table (state 0)
+        kNothing,     // wait (or idle)
+        kFrame,       // draw frame() now
+        kWholeTable,  // show the whole table: the slide has ended (state 0)
+        kStopped,     // a stop was asked for: the slide ended without the table (state 0)
     };
 
     // Starts at `now`; false when a slide already runs or waits for its stop.
@@ -35,12 +35,12 @@ public:
     void requestStop() { state_.requestStop(); }
 
     Due advance(uint32_t now);
-    MgSlideFrame frame() const; // the frame advance() last asked for
+    MgSlideFrame frame() const;  // the frame advance() last asked for
     uint32_t msUntilDue(uint32_t now) const;
     int state() const { return state_.value(); }
 
 private:
     MgAnimationState state_;
-    int frameIndex_ = -1; // -1 during the first wait
-    uint32_t waitStart_ = 0; // when the wait or the current frame began
+    int frameIndex_ = -1;     // -1 during the first wait
+    uint32_t waitStart_ = 0;  // when the wait or the current frame began
 };

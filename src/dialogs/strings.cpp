@@ -22,10 +22,12 @@ QString mgString(int id)
         return QStringLiteral("送信先には http:// か https:// で始まるアドレスだけが使えます。");
     case kStrHelpMissing: return QStringLiteral("ヘルプファイルが見つかりません。");
     case kStrRecordNotSaved:
-        return QStringLiteral("記録を保存できませんでした。前に保存した記録はそのまま残っています。");
+        return QStringLiteral(
+            "記録を保存できませんでした。前に保存した記録はそのまま残っています。");
     default: break;
     }
     if (const MgCommandEntry* command = mgCommand(id))
-        return QString::fromUtf8(command->label.data(), static_cast<qsizetype>(command->label.size()));
+        return QString::fromUtf8(command->label.data(),
+                                 static_cast<qsizetype>(command->label.size()));
     return {};
 }

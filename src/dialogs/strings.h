@@ -8,11 +8,11 @@ QString mgString(int id);
 
 // String ids that are not commands (the commands' labels are strings too).
 enum MgStringId : int {
-    kStrHomepage = 1008,      // the maker's homepage address
-    kStrHomepageTip = 1010,   // tip of the homepage link
-    kStrSendTip = 1101,       // tip of the high-score dialog's Send button
-    kStrRankingAddress = 1103, // default ranking address
-    kStrNotWebAddress = 1104, // a ranking address that is not http or https was refused
-    kStrHelpMissing = 1300,   // the help page is not where it should be
-    kStrRecordNotSaved = 1301 // the player record could not be stored
+    kStrHomepage = 1008,        // the maker's homepage address
+    kStrHomepageTip = 1010,     // tip of the homepage link
+    kStrSendTip = 1101,         // tip of the high-score dialog's Send button
+    kStrRankingAddress = 1103,  // default ranking address
+    kStrNotWebAddress = 1104,   // a ranking address that is not http or https was refused
+    kStrHelpMissing = 1300,     // the help page is not where it should be
+    kStrRecordNotSaved = 1301   // the player record could not be stored
 };

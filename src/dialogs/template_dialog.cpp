@@ -20,7 +20,7 @@ QString qText(std::string_view text)
 }
 
 constexpr int kIconSize = 32;
-constexpr int kTextMarginDu = 4; // how close a grown text may come to the dialog's edge
+constexpr int kTextMarginDu = 4;  // how close a grown text may come to the dialog's edge
 
 QRect pixelRect(const MgControlTemplate& c, MgDialogBaseUnits base)
 {
@@ -40,35 +40,32 @@ QLabel* makePicture(const MgControlTemplate& c)
 {
     auto* label = new QLabel;
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (c.picture == 0)
-        return label;
+    if (c.picture == 0) return label;
     if (c.kind == MgControlKind::kPicture) {
-        label->setPixmap(QPixmap::fromImage(mgUiImage(c.picture))); // a bitmap as it is
+        label->setPixmap(QPixmap::fromImage(mgUiImage(c.picture)));  // a bitmap as it is
         return label;
     }
     // An icon control shows the icon at the desktop's icon size, from the
     // size drawn for it when there is one.
     const QIcon icon = mgUiIcon(c.picture);
-    if (!icon.isNull())
-        label->setPixmap(icon.pixmap(QSize(kIconSize, kIconSize)));
+    if (!icon.isNull()) label->setPixmap(icon.pixmap(QSize(kIconSize, kIconSize)));
     return label;
 }
 
-} // namespace
+}  // namespace
 
 CMgTemplateDialog::CMgTemplateDialog(const MgDialogTemplate& dialogTemplate, QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setModal(true);
     setWindowTitle(qText(dialogTemplate.caption));
     setFont(mgUiFont(dialogTemplate.pointSize));
     baseUnits_ = measureBaseUnits(font());
     setFixedSize(mgDialogUnitsToPixelsX(dialogTemplate.width, baseUnits_),
-        mgDialogUnitsToPixelsY(dialogTemplate.height, baseUnits_));
+                 mgDialogUnitsToPixelsY(dialogTemplate.height, baseUnits_));
 
-    QLabel* waitingForBuddy = nullptr; // a label with a mnemonic focuses the next control
+    QLabel* waitingForBuddy = nullptr;  // a label with a mnemonic focuses the next control
     for (const MgControlTemplate& c : dialogTemplate.controls) {
         QWidget* widget = createControl(c);
         widget->setParent(this);
@@ -106,17 +103,12 @@ QWidget* CMgTemplateDialog::createControl(const MgControlTemplate& c)
         button->setText(qText(c.text));
         return button;
     }
-    case MgControlKind::kText:
-        return makeText(c, Qt::AlignLeft);
-    case MgControlKind::kLinkLabel:
-        return new CLinkLabel(qText(c.text));
-    case MgControlKind::kTextRight:
-        return makeText(c, Qt::AlignRight);
+    case MgControlKind::kText: return makeText(c, Qt::AlignLeft);
+    case MgControlKind::kLinkLabel: return new CLinkLabel(qText(c.text));
+    case MgControlKind::kTextRight: return makeText(c, Qt::AlignRight);
     case MgControlKind::kPicture:
-    case MgControlKind::kIcon:
-        return makePicture(c);
-    case MgControlKind::kEdit:
-        return new QLineEdit;
+    case MgControlKind::kIcon: return makePicture(c);
+    case MgControlKind::kEdit: return new QLineEdit;
     case MgControlKind::kEtchedFrame: {
         auto* frame = new QFrame;
         frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -129,36 +121,30 @@ QWidget* CMgTemplateDialog::createControl(const MgControlTemplate& c)
 QWidget* CMgTemplateDialog::control(int id) const
 {
     for (const auto& [controlId, widget] : controls_)
-        if (controlId == id && id != kMgNoControlId)
-            return widget;
+        if (controlId == id && id != kMgNoControlId) return widget;
     return nullptr;
 }
 
-void CMgTemplateDialog::reject()
-{
-    done(kMgIdCancel);
-}
+void CMgTemplateDialog::reject() { done(kMgIdCancel); }
 
 MgDialogBaseUnits CMgTemplateDialog::measureBaseUnits(const QFont& font)
 {
     const QFontMetrics metrics(font);
     const int letters = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return { mgBaseUnitFromLetters(letters), metrics.height() };
+    return {mgBaseUnitFromLetters(letters), metrics.height()};
 }
 
 void CMgTemplateDialog::setPicture(QLabel* control, const QPixmap& picture)
 {
-    if (picture.isNull())
-        return;
+    if (picture.isNull()) return;
     control->setPixmap(picture);
     control->resize(picture.deviceIndependentSize().toSize());
 }
 
 void CMgTemplateDialog::showEvent(QShowEvent* event)
 {
-    if (!fitted_)
-        fitTextsToContent();
+    if (!fitted_) fitTextsToContent();
     fitted_ = true;
     QDialog::showEvent(event);
 }
@@ -168,11 +154,9 @@ void CMgTemplateDialog::fitTextsToContent()
     const int margin = mgDialogUnitsToPixelsX(kTextMarginDu, baseUnits_);
     for (const auto& entry : controls_) {
         auto* label = qobject_cast<QLabel*>(entry.second);
-        if (!label || label->text().isEmpty())
-            continue;
+        if (!label || label->text().isEmpty()) continue;
         const int needed = label->sizeHint().width();
-        if (needed <= label->width())
-            continue;
+        if (needed <= label->width()) continue;
         QRect r = label->geometry();
         if (label->alignment() & Qt::AlignRight)
             r.setLeft(std::max(margin, r.right() + 1 - needed));

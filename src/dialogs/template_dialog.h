@@ -49,5 +49,5 @@ private:
 
     MgDialogBaseUnits baseUnits_;
     std::vector<std::pair<int, QWidget*>> controls_;
-    bool fitted_ = false; // id and widget, template order
+    bool fitted_ = false;  // id and widget, template order
 };

@@ -25,9 +25,9 @@ uint32_t nowMs() { return pq::clock().tickCount(); }
 
 CMgTransitionDlg::CMgTransitionDlg(const QRect& target, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus)
-    , tables_(mgTransitionTables(
-          {target.left(), target.top(), target.left() + target.width(), target.top() + target.height()}))
+                          Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
+      tables_(mgTransitionTables({target.left(), target.top(), target.left() + target.width(),
+                                  target.top() + target.height()}))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -85,8 +85,9 @@ QImage CMgTransitionDlg::captureScreen(const QRect& square)
     const QRect onScreen = square & screen->geometry();
     if (onScreen.isEmpty()) return copy;
     const QPoint origin = screen->geometry().topLeft();
-    const QPixmap grabbed = screen->grabWindow(0, onScreen.x() - origin.x(), onScreen.y() - origin.y(),
-                                               onScreen.width(), onScreen.height());
+    const QPixmap grabbed =
+        screen->grabWindow(0, onScreen.x() - origin.x(), onScreen.y() - origin.y(),
+                           onScreen.width(), onScreen.height());
     if (grabbed.isNull()) return {};
     QPainter painter(&copy);
     painter.drawPixmap(QRect(onScreen.topLeft() - square.topLeft(), onScreen.size()), grabbed);
@@ -121,8 +122,7 @@ void CMgTransitionDlg::drawFrame(int frame)
 void CMgTransitionDlg::drawQuad(int index)
 {
     QPolygon quad;
-    for (const MgPointXY& p : tables_.spinQuads[index])
-        quad << QPoint(p.x, p.y);
+    for (const MgPointXY& p : tables_.spinQuads[index]) quad << QPoint(p.x, p.y);
     QPainter painter(&screenCopy_);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(QPen(kOutline, 2));

@@ -21,7 +21,8 @@ void buildSpinQuads(MgTransitionTables& t, int S, int W15, int H15)
         const double h = k * c;
         for (int corner = 0; corner < 4; ++corner) {
             const double theta = (t.cornerAngles[corner] - 11 * q) * 0.017453292519943295;
-            t.spinQuads[q][corner] = {toInt(r - c * std::cos(theta)), toInt(r - h * std::sin(theta))};
+            t.spinQuads[q][corner] = {toInt(r - c * std::cos(theta)),
+                                      toInt(r - h * std::sin(theta))};
         }
         c -= d;
     }

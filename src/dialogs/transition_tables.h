@@ -29,8 +29,8 @@ struct MgTransitionTables {
     static constexpr int kQuadCount = 45;
     static constexpr int kRectCount = 32;
 
-    MgEdges capture;         // screen square, S x S
-    MgEdges targetInSquare;  // the target in the square's coordinates
+    MgEdges capture;                    // screen square, S x S
+    MgEdges targetInSquare;             // the target in the square's coordinates
     std::array<int, 4> cornerAngles{};  // degrees
     std::array<MgQuad, kQuadCount> spinQuads{};
     std::array<MgEdges, kRectCount> growRects{};

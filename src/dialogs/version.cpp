@@ -12,10 +12,10 @@ namespace {
 constexpr int kLinkBlue = 0xFF1010;
 constexpr int kLinkRed = 0x1010FF;
 
-} // namespace
+}  // namespace
 
-CMgVersionDlg::CMgVersionDlg(
-    const MgInfo& record, const GameDescription& description, QWidget* parent)
+CMgVersionDlg::CMgVersionDlg(const MgInfo& record, const GameDescription& description,
+                             QWidget* parent)
     : CMgTemplateDialog(kMgVersionTemplate, parent)
 {
     auto* version = control<QLabel>(kMgIdVersionText);
@@ -25,7 +25,7 @@ CMgVersionDlg::CMgVersionDlg(
     version->setFont(bold);
 
     auto* link = control<CLinkLabel>(kMgIdHomepageLink);
-    link->SetColours(kLinkBlue, kLinkBlue, kLinkRed); // a visited link stays blue
+    link->SetColours(kLinkBlue, kLinkBlue, kLinkRed);  // a visited link stays blue
     const QString homepage = mgString(kStrHomepage);
     link->setText(homepage);
     link->SetURL(homepage, mgString(kStrHomepageTip));

@@ -10,6 +10,6 @@
 class CMgVersionDlg : public CMgTemplateDialog {
     Q_OBJECT
 public:
-    CMgVersionDlg(
-        const MgInfo& record, const GameDescription& description, QWidget* parent = nullptr);
+    CMgVersionDlg(const MgInfo& record, const GameDescription& description,
+                  QWidget* parent = nullptr);
 };

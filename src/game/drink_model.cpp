@@ -10,10 +10,8 @@ int fillLevel(const DrinkModel& m)
 {
     const DrinkParams& p = m.params;
     int fill = static_cast<int>(m.drunk / (p.capacity / p.paceLevels));
-    if (fill < 0)
-        fill = 0;
-    if (fill > p.paceLevels - 1)
-        fill = p.paceLevels - 1;
+    if (fill < 0) fill = 0;
+    if (fill > p.paceLevels - 1) fill = p.paceLevels - 1;
     return fill;
 }
 
@@ -29,11 +27,9 @@ void growGulp(DrinkModel& m)
     else
         growth = p.gulpRate * 0.15;
     growth += p.paceGain * p.gulpRate * m.pace;
-    if (d > 0)
-        growth *= d * p.aheadGain;
+    if (d > 0) growth *= d * p.aheadGain;
     m.gulp += growth;
-    if (m.gulp + m.drunk >= p.capacity)
-        m.gulp = p.capacity - m.drunk;
+    if (m.gulp + m.drunk >= p.capacity) m.gulp = p.capacity - m.drunk;
     if (m.gulp > p.maxGulp) {
         m.gulp = p.maxGulp;
         m.holdCountdown = p.holdSteps;
@@ -48,23 +44,18 @@ void recoverBreath(DrinkModel& m)
     } else {
         m.pressure -= p.recovery;
         const double extra = klDrinkRhythm(40, 0, p.recovery, 20.0);
-        if (extra > 0)
-            m.pressure -= extra;
+        if (extra > 0) m.pressure -= extra;
     }
-    if (m.pressure < 0)
-        m.pressure = 0;
+    if (m.pressure < 0) m.pressure = 0;
 }
 
 // Pace the swallows of a finished window ask for.
 int targetPace(const DrinkModel& m)
 {
     const DrinkParams& p = m.params;
-    if (p.paceLevels <= 1 || m.swallows <= p.slowSwallows)
-        return 0;
-    if (p.paceLevels == 2 || m.swallows >= p.fastSwallows)
-        return p.paceLevels - 1;
-    if (p.paceLevels == 3)
-        return 1;
+    if (p.paceLevels <= 1 || m.swallows <= p.slowSwallows) return 0;
+    if (p.paceLevels == 2 || m.swallows >= p.fastSwallows) return p.paceLevels - 1;
+    if (p.paceLevels == 3) return 1;
     return (m.swallows - p.slowSwallows) / (p.paceLevels - 2) + 2;
 }
 
@@ -135,8 +126,7 @@ void klDrinkUpdate()
 {
     DrinkModel& m = klDrink;
     const DrinkParams& p = m.params;
-    if (m.state != kDrinkBetween && m.state != kDrinkDrinking)
-        return;
+    if (m.state != kDrinkBetween && m.state != kDrinkDrinking) return;
     if (m.drunk >= p.capacity) {
         m.state = kDrinkEmpty;
         return;
@@ -152,36 +142,31 @@ void klDrinkUpdate()
         m.state = kDrinkSpewed;
         return;
     }
-    if (m.state == kDrinkDrinking && m.holdCountdown == -1)
-        growGulp(m);
+    if (m.state == kDrinkDrinking && m.holdCountdown == -1) growGulp(m);
     recoverBreath(m);
     updatePace(m);
     m.cycle += 1;
-    if (m.cycle >= p.cycleSteps)
-        m.cycle = 0;
+    if (m.cycle >= p.cycleSteps) m.cycle = 0;
 }
 
 void klDrinkPress()
 {
     if (klDrink.state == kDrinkDrinking)
         klDrinkRelease();  // a lost button-up: swallow what is in the mouth first
-    if (klDrink.state == kDrinkBetween)
-        klDrink.state = kDrinkDrinking;
+    if (klDrink.state == kDrinkBetween) klDrink.state = kDrinkDrinking;
 }
 
 void klDrinkRelease()
 {
     DrinkModel& m = klDrink;
     const DrinkParams& p = m.params;
-    if (m.state != kDrinkDrinking)
-        return;
+    if (m.state != kDrinkDrinking) return;
     if (m.gulp > 0) {
         const double perUnit = m.gulp <= p.bigGulp ? p.smallSwallowPressure : p.bigSwallowPressure;
         m.pressure = (p.swallowPressure + m.pressure) * (1 + p.pressureGrowth) + m.gulp * perUnit;
         m.drunk += m.gulp;
         const double bonus = klDrinkRhythm(20, 10, m.gulp, 10.0);
-        if (bonus > 0)
-            m.drunk += bonus;
+        if (bonus > 0) m.drunk += bonus;
         m.gulp = 0;
     }
     m.holdCountdown = -1;
@@ -192,9 +177,7 @@ void klDrinkRelease()
 double klDrinkRhythm(int offset, int width, double amount, double factor)
 {
     const int phase = (offset + klDrink.cycle) % klDrink.params.cycleSteps;
-    if (phase == 0)
-        return amount * factor * 0.02;
-    if (phase >= width)
-        return 0;
+    if (phase == 0) return amount * factor * 0.02;
+    if (phase >= width) return 0;
     return amount * factor * 0.01;
 }

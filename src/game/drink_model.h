@@ -11,26 +11,26 @@
 // The rule set. The defaults are the game's tuning; the block is copied into
 // the model by klDrinkInit, so other values only matter for tests and tools.
 struct DrinkParams {
-    double capacity = 350.0;          // amount to drink; won when drunk reaches it
-    int paceLevels = 3;               // rows of character poses
-    int windowSteps = 40;             // steps in one pace window (640 ms)
-    int slowSwallows = 2;             // this many swallows or fewer: slow window
-    int fastSwallows = 4;             // this many or more: fast window
-    int dropDelay = 20;               // steps a pace drop waits
-    double gulpRate = 1.85;           // base gulp growth per held step
-    double paceGain = 0.2;            // extra growth per pace level (fraction of gulpRate)
-    double aheadGain = 1.1;           // multiplier per level the pace is ahead of the fill
-    double bigGulp = 16.0;            // a swallow above this is a big swallow
-    double maxGulp = 30.0;            // the gulp never exceeds this
-    int holdSteps = 10000;            // steps a full mouth may be held before spewing
+    double capacity = 350.0;  // amount to drink; won when drunk reaches it
+    int paceLevels = 3;       // rows of character poses
+    int windowSteps = 40;     // steps in one pace window (640 ms)
+    int slowSwallows = 2;     // this many swallows or fewer: slow window
+    int fastSwallows = 4;     // this many or more: fast window
+    int dropDelay = 20;       // steps a pace drop waits
+    double gulpRate = 1.85;   // base gulp growth per held step
+    double paceGain = 0.2;    // extra growth per pace level (fraction of gulpRate)
+    double aheadGain = 1.1;   // multiplier per level the pace is ahead of the fill
+    double bigGulp = 16.0;    // a swallow above this is a big swallow
+    double maxGulp = 30.0;    // the gulp never exceeds this
+    int holdSteps = 10000;    // steps a full mouth may be held before spewing
     double smallSwallowPressure = 0.22;
     double bigSwallowPressure = 0.52;
-    double swallowPressure = 1.35;    // added by every swallow before it grows
-    double pressureGrowth = 0.07;     // each swallow multiplies pressure by 1 + this
-    double recovery = 0.47;           // pressure lost per step between swallows
+    double swallowPressure = 1.35;  // added by every swallow before it grows
+    double pressureGrowth = 0.07;   // each swallow multiplies pressure by 1 + this
+    double recovery = 0.47;         // pressure lost per step between swallows
     double drinkingRecoveryDivisor = 4.0;
-    double pressureLimit = 160.0;     // spews when pressure exceeds this
-    int cycleSteps = 110;             // rhythm cycle (1.76 s)
+    double pressureLimit = 160.0;  // spews when pressure exceeds this
+    int cycleSteps = 110;          // rhythm cycle (1.76 s)
 };
 
 enum DrinkState : int {

@@ -6,13 +6,11 @@ klGameSoundObserver klGameSoundHook = nullptr;
 void klGamePlaySound(int slot, int loop)
 {
     klSoundPlay(slot, loop);
-    if (klGameSoundHook)
-        klGameSoundHook(slot, 1, loop);
+    if (klGameSoundHook) klGameSoundHook(slot, 1, loop);
 }
 
 void klGameStopSound(int slot)
 {
     klSoundStop(slot);
-    if (klGameSoundHook)
-        klGameSoundHook(slot, 0, 0);
+    if (klGameSoundHook) klGameSoundHook(slot, 0, 0);
 }

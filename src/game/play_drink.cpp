@@ -22,10 +22,7 @@ void showYellowBurst()
     klScene.burstSprite->srcRight = klAtlas::kBurstYellow.right;
 }
 
-void showSpewPose(PlayWork& w)
-{
-    klPlayShowCharacter(w, klScene.poseSprite[klDrink.pace][2]);
-}
+void showSpewPose(PlayWork& w) { klPlayShowCharacter(w, klScene.poseSprite[klDrink.pace][2]); }
 
 void finishBottle(PlayWork& w)
 {
@@ -44,16 +41,14 @@ void finishBottle(PlayWork& w)
 
 void klPlayDrink()
 {
-    if (klPlayStoppedByHost())
-        return;
+    if (klPlayStoppedByHost()) return;
     PlayWork& w = klPlayCurrentWork();
     w.frame += 1;
     if (klPauseMark != 0) {
         w.goTick += klPauseMark;  // frozen time counts neither for the score nor the limit
         klPauseMark = 0;
     }
-    if (w.frame >= kGoBannerFrames)
-        klHide(klScene.goBanner);
+    if (w.frame >= kGoBannerFrames) klHide(klScene.goBanner);
     if (!klPlayTimer()) {
         w.timedOut = 1;
         showSpewPose(w);
@@ -98,14 +93,11 @@ int klPlayStep()
         klGameStopSound(s.bgmSound);
         klGamePlaySound(s.spewSound, 0);
         return 0;
-    case kDrinkEmpty:
-        finishBottle(w);
-        return 0;
+    case kDrinkEmpty: finishBottle(w); return 0;
     default: {
         const int column = klDrink.state == kDrinkDrinking ? 1 : 0;
         klSprite* target = s.poseSprite[klDrink.pace][column];
-        if (w.shown != target)
-            klPlayShowCharacter(w, target);
+        if (w.shown != target) klPlayShowCharacter(w, target);
         break;
     }
     }

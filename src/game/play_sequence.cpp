@@ -82,20 +82,17 @@ void reportSuccess(uint32_t elapsedMs)
     char text[32];
     std::snprintf(text, sizeof text, "%u.%02u", elapsedMs / 1000, elapsedMs % 1000 / 10);
     // The table ranks larger values higher: the complement ranks shorter times first.
-    if (klHost)
-        klHost->reportResult(text, static_cast<int>(0xFFFFFFFFu - elapsedMs));
+    if (klHost) klHost->reportResult(text, static_cast<int>(0xFFFFFFFFu - elapsedMs));
 }
 
 void endRound(PlayWork& w)
 {
-    if (!w.timedOut && klDrink.state == kDrinkEmpty)
-        reportSuccess(w.goTick);
+    if (!w.timedOut && klDrink.state == kDrinkEmpty) reportSuccess(w.goTick);
     klHide(w.shown);
     w.shown->scaled = 0;
     w.shown->x = 143;
     w.shown->y = 87;
-    if (klHost)
-        klHost->setRunState(klRequestStop);
+    if (klHost) klHost->setRunState(klRequestStop);
     w.frame = -1;
     klTaskState() = kPlayReset;
 }
@@ -105,15 +102,11 @@ void endRound(PlayWork& w)
 const klTaskHandler klPlayTable[6] = {klPlayReset, klPlayWait,   klPlayReady,
                                       klPlayDrink, klPlayResult, klTaskDeleteSelf};
 
-int klGameRunState()
-{
-    return klHost ? klHost->runState() : klRunStopped;
-}
+int klGameRunState() { return klHost ? klHost->runState() : klRunStopped; }
 
 bool klPlayStoppedByHost()
 {
-    if (klGameRunState() != klRunStopped)
-        return false;
+    if (klGameRunState() != klRunStopped) return false;
     klGameStopSound(klScene.bgmSound);
     klTaskState() = kPlayReset;
     return true;
@@ -153,12 +146,11 @@ void klPlayWait()
     PlayWork& w = klPlayCurrentWork();
     GameScene& s = klScene;
     w.frame += 1;
-    if (klGameRunState() != klRunRunning)
-        return;
+    if (klGameRunState() != klRunRunning) return;
     klHide(s.titleBackground);
-    for (klSprite* sprite : {s.playBackground, s.standbySprite, s.timerTens, s.timerOnes,
-                             s.timerTenths, s.timerHundredths, s.timerPoint, s.timerSec,
-                             s.bottleSprite, s.bottleEmptySprite})
+    for (klSprite* sprite :
+         {s.playBackground, s.standbySprite, s.timerTens, s.timerOnes, s.timerTenths,
+          s.timerHundredths, s.timerPoint, s.timerSec, s.bottleSprite, s.bottleEmptySprite})
         klShow(sprite);
     // The bottle is full: nothing of the empty one.
     s.bottleEmptySprite->srcBottom = klAtlas::kBottleEmpty.top;
@@ -167,8 +159,7 @@ void klPlayWait()
 
 void klPlayReady()
 {
-    if (klPlayStoppedByHost())
-        return;
+    if (klPlayStoppedByHost()) return;
     PlayWork& w = klPlayCurrentWork();
     klSprite* banner = klScene.readyBanner;
     const int n = ++w.frame;
@@ -189,8 +180,7 @@ void klPlayReady()
 
 void klPlayResult()
 {
-    if (klPlayStoppedByHost())
-        return;
+    if (klPlayStoppedByHost()) return;
     PlayWork& w = klPlayCurrentWork();
     const int n = ++w.frame;
     if (n == kFailurePoseFrame) {
@@ -206,6 +196,5 @@ void klPlayResult()
         }
         return;
     }
-    if (n > w.endFrame)
-        endRound(w);
+    if (n > w.endFrame) endRound(w);
 }

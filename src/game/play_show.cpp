@@ -18,25 +18,21 @@ int bottleLevelRow()
         p = 100;
     else
         p = static_cast<int>(v + 0.99);
-    if (p > 99)
-        p = 99;
+    if (p > 99) p = 99;
     return klAtlas::kBottleEmpty.top + klAtlas::kLiquidTop + static_cast<int>(0.66 * p);
 }
 
 int breathGauge()
 {
     int q = static_cast<int>(klDrink.pressure * 100 / klDrink.params.pressureLimit);
-    if (q < 0)
-        q = 0;
-    if (q > 100)
-        q = 100;
+    if (q < 0) q = 0;
+    if (q > 100) q = 100;
     return q;
 }
 
 void hideBurst(PlayWork& w)
 {
-    if (!w.burstOn)
-        return;
+    if (!w.burstOn) return;
     w.burstOn = 0;
     w.burstFrame = 0;
     w.burstTick = 2;
@@ -52,8 +48,7 @@ void flashBurst(PlayWork& w)
 {
     klSprite* burst = klScene.burstSprite;
     w.burstTick += 1;
-    if (w.burstTick < 2)
-        return;
+    if (w.burstTick < 2) return;
     const klAtlas::Rect& colour = w.burstFrame == 0 ? klAtlas::kBurstYellow : klAtlas::kBurstRed;
     burst->srcLeft = colour.left;
     burst->srcRight = colour.right;

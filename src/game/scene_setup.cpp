@@ -30,45 +30,43 @@ constexpr pq::Rect toRect(const klAtlas::Rect& r) { return {r.left, r.top, r.rig
 // In creation order, which decides the drawing order among equal priorities
 // (a newer sprite is drawn beneath the older ones).
 constexpr SpriteSpec kSprites[] = {
-    {2, toRect(pose(0, 0)), kCharacterAt},                   // poseSprite[0][0]
-    {2, toRect(pose(0, 1)), kCharacterAt},                   // poseSprite[0][1]
-    {2, toRect(pose(0, 2)), kCharacterAt},                   // poseSprite[0][2]
-    {2, toRect(pose(1, 0)), kCharacterAt},                   // poseSprite[1][0]
-    {2, toRect(pose(1, 1)), kCharacterAt},                   // poseSprite[1][1]
-    {2, toRect(pose(1, 2)), kCharacterAt},                   // poseSprite[1][2]
-    {2, toRect(pose(2, 0)), kCharacterAt},                   // poseSprite[2][0]
-    {2, toRect(pose(2, 1)), kCharacterAt},                   // poseSprite[2][1]
-    {2, toRect(pose(2, 2)), kCharacterAt},                   // poseSprite[2][2]
-    {2, toRect(kStandby), kCharacterAt},                     // standbySprite
-    {2, toRect(kFinish), kCharacterAt},                      // finishSprite
-    {1, toRect(kPlayBackground), {0, 0}},                    // playBackground
-    {1, toRect(kTitle), {0, 0}},                             // titleBackground
-    {91, toRect(bigDigit(0)), {114, 10}},                    // timerTens
-    {91, toRect(bigDigit(0)), {147, 10}},                    // timerOnes
-    {91, toRect(smallDigit(0)), {188, 18}},                  // timerTenths
-    {91, toRect(smallDigit(0)), {214, 18}},                  // timerHundredths
-    {91, toRect(kDecimalPoint), {180, 18}},                  // timerPoint
-    {91, toRect(kSecUnit), {240, 18}},                       // timerSec
-    {82, toRect(kMiniFace), kBurstAt},                       // miniFaceSprite
-    {81, toRect(kBurstYellow), kBurstAt},                    // burstSprite
-    {82, toRect(kBottleEmpty), kBottleAt},                   // bottleEmptySprite
-    {81, toRect(kBottleFull), kBottleAt},                    // bottleSprite
-    {91, toRect(kReadyBanner), kBannerAt},                   // readyBanner
-    {91, toRect(kGoBanner), kBannerAt},                      // goBanner
-    {101, toRect(kPointer), {0, 0}},                         // pointerSprite
+    {2, toRect(pose(0, 0)), kCharacterAt},   // poseSprite[0][0]
+    {2, toRect(pose(0, 1)), kCharacterAt},   // poseSprite[0][1]
+    {2, toRect(pose(0, 2)), kCharacterAt},   // poseSprite[0][2]
+    {2, toRect(pose(1, 0)), kCharacterAt},   // poseSprite[1][0]
+    {2, toRect(pose(1, 1)), kCharacterAt},   // poseSprite[1][1]
+    {2, toRect(pose(1, 2)), kCharacterAt},   // poseSprite[1][2]
+    {2, toRect(pose(2, 0)), kCharacterAt},   // poseSprite[2][0]
+    {2, toRect(pose(2, 1)), kCharacterAt},   // poseSprite[2][1]
+    {2, toRect(pose(2, 2)), kCharacterAt},   // poseSprite[2][2]
+    {2, toRect(kStandby), kCharacterAt},     // standbySprite
+    {2, toRect(kFinish), kCharacterAt},      // finishSprite
+    {1, toRect(kPlayBackground), {0, 0}},    // playBackground
+    {1, toRect(kTitle), {0, 0}},             // titleBackground
+    {91, toRect(bigDigit(0)), {114, 10}},    // timerTens
+    {91, toRect(bigDigit(0)), {147, 10}},    // timerOnes
+    {91, toRect(smallDigit(0)), {188, 18}},  // timerTenths
+    {91, toRect(smallDigit(0)), {214, 18}},  // timerHundredths
+    {91, toRect(kDecimalPoint), {180, 18}},  // timerPoint
+    {91, toRect(kSecUnit), {240, 18}},       // timerSec
+    {82, toRect(kMiniFace), kBurstAt},       // miniFaceSprite
+    {81, toRect(kBurstYellow), kBurstAt},    // burstSprite
+    {82, toRect(kBottleEmpty), kBottleAt},   // bottleEmptySprite
+    {81, toRect(kBottleFull), kBottleAt},    // bottleSprite
+    {91, toRect(kReadyBanner), kBannerAt},   // readyBanner
+    {91, toRect(kGoBanner), kBannerAt},      // goBanner
+    {101, toRect(kPointer), {0, 0}},         // pointerSprite
 };
 
 void createSprites(GameScene& s)
 {
     klSprite** const slots[] = {
-        &s.poseSprite[0][0], &s.poseSprite[0][1], &s.poseSprite[0][2],
-        &s.poseSprite[1][0], &s.poseSprite[1][1], &s.poseSprite[1][2],
-        &s.poseSprite[2][0], &s.poseSprite[2][1], &s.poseSprite[2][2],
-        &s.standbySprite,    &s.finishSprite,     &s.playBackground,
-        &s.titleBackground,  &s.timerTens,        &s.timerOnes,
-        &s.timerTenths,      &s.timerHundredths,  &s.timerPoint,
-        &s.timerSec,         &s.miniFaceSprite,   &s.burstSprite,
-        &s.bottleEmptySprite, &s.bottleSprite,    &s.readyBanner,
+        &s.poseSprite[0][0], &s.poseSprite[0][1],  &s.poseSprite[0][2], &s.poseSprite[1][0],
+        &s.poseSprite[1][1], &s.poseSprite[1][2],  &s.poseSprite[2][0], &s.poseSprite[2][1],
+        &s.poseSprite[2][2], &s.standbySprite,     &s.finishSprite,     &s.playBackground,
+        &s.titleBackground,  &s.timerTens,         &s.timerOnes,        &s.timerTenths,
+        &s.timerHundredths,  &s.timerPoint,        &s.timerSec,         &s.miniFaceSprite,
+        &s.burstSprite,      &s.bottleEmptySprite, &s.bottleSprite,     &s.readyBanner,
         &s.goBanner,         &s.pointerSprite,
     };
     static_assert(std::size(slots) == std::size(kSprites));
@@ -84,9 +82,9 @@ void loadSounds(GameScene& s)
         const char* file;
     };
     static constexpr SoundSpec kSounds[] = {
-        {&GameScene::bgmSound, "bgm.wav"},     {&GameScene::readySound, "ready.wav"},
-        {&GameScene::goSound, "go.wav"},       {&GameScene::gulpSound, "gokkun.wav"},
-        {&GameScene::spewSound, "spew.wav"},   {&GameScene::puSound, "pu.wav"},
+        {&GameScene::bgmSound, "bgm.wav"},   {&GameScene::readySound, "ready.wav"},
+        {&GameScene::goSound, "go.wav"},     {&GameScene::gulpSound, "gokkun.wav"},
+        {&GameScene::spewSound, "spew.wav"}, {&GameScene::puSound, "pu.wav"},
         {&GameScene::puhaSound, "puha.wav"},
     };
     for (const SoundSpec& sound : kSounds)
@@ -98,8 +96,7 @@ void loadSounds(GameScene& s)
 klTask* taskOwning(const void* work)
 {
     for (klTask* t = klTaskCurrent; t; t = t->next)
-        if (t->work == work)
-            return t;
+        if (t->work == work) return t;
     return nullptr;
 }
 
@@ -140,11 +137,9 @@ void klSceneSetup()
     GameScene& s = klScene;
     s = GameScene{};
     const char* path = klGameAssetPath("all.bmp");
-    if (!klDrawLoadPalette(path))
-        return;
+    if (!klDrawLoadPalette(path)) return;
     s.atlas = klLoadObject(path);
-    if (!s.atlas)
-        return;  // klLoadObject has reported it; the game is closing
+    if (!s.atlas) return;  // klLoadObject has reported it; the game is closing
     createSprites(s);
     loadSounds(s);
     klDrinkInit(DrinkParams{});
@@ -158,7 +153,4 @@ PlayWork* klPlayWork()
     return klScene.playTask ? static_cast<PlayWork*>(klScene.playTask->work) : nullptr;
 }
 
-CMgGame* klCreateGame()
-{
-    return new (std::nothrow) CMgGameModule(klBootTable);
-}
+CMgGame* klCreateGame() { return new (std::nothrow) CMgGameModule(klBootTable); }

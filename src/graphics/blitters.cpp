@@ -71,8 +71,8 @@ int klDrawObject(int x, int y, int index, int left, int top, int right, int bott
     return finish(pq::copyKeyed(*back, static_cast<int>(dx), static_cast<int>(dy), *source, src));
 }
 
-int klDrawObjectStretch(int x, int y, int index, int left, int top, int right, int bottom, int width,
-                        int height)
+int klDrawObjectStretch(int x, int y, int index, int left, int top, int right, int bottom,
+                        int width, int height)
 {
     pq::Surface* source = sourceOf(index);
     if (!source) return klResultFail;
@@ -91,6 +91,7 @@ int klDrawObjectStretch(int x, int y, int index, int left, int top, int right, i
 
     pq::Surface* back = klDrawDisplay.back.get();
     pq::Rect dst, src;
-    if (!back || !toRect(dl, dt, dr, db, dst) || !toRect(left, top, right, sb, src)) return klResultFail;
+    if (!back || !toRect(dl, dt, dr, db, dst) || !toRect(left, top, right, sb, src))
+        return klResultFail;
     return finish(pq::copyKeyedScaled(*back, dst, *source, src));
 }

@@ -11,7 +11,7 @@ inline constexpr size_t klBmpHeadSize = 14 + 40 + 256 * 4;  // pixel rows follow
 
 struct klBmpHead {
     int32_t width = 0;
-    int32_t height = 0;   // negative heights are taken as positive; rows are bottom-up
+    int32_t height = 0;  // negative heights are taken as positive; rows are bottom-up
     uint16_t bitCount = 0;
     klBmpColour colours[256] = {};
 };

@@ -23,7 +23,10 @@ struct Channel16 {
     }
     // Rounds to the nearer step; values from 247 up are only cut, so a
     // 5-bit channel never exceeds 31 nor a 6-bit one 63.
-    uint32_t convert(uint8_t c) const { return (c < 247 ? (c + 8u) >> drop : uint32_t(c) >> drop) << shift; }
+    uint32_t convert(uint8_t c) const
+    {
+        return (c < 247 ? (c + 8u) >> drop : uint32_t(c) >> drop) << shift;
+    }
 };
 
 bool isBlack(const klBmpColour& c) { return c.red == 0 && c.green == 0 && c.blue == 0; }
@@ -46,7 +49,7 @@ void buildLookup(const klBmpHead& head, const pq::PixelFormat& format, uint32_t 
     }
 }
 
-template <int Bytes>
+template<int Bytes>
 void convertRow(uint8_t* out, const uint8_t* in, int width, const uint32_t lut[256])
 {
     for (int x = 0; x < width; ++x, out += Bytes) {
@@ -64,13 +67,15 @@ void convertRow(uint8_t* out, const uint8_t* in, int width, const uint32_t lut[2
 }
 
 // The file's rows are bottom-up: surface row y takes file row height-1-y.
-void convertPixels(pq::Surface& s, uint8_t* bits, const std::vector<uint8_t>& indices, const uint32_t lut[256])
+void convertPixels(pq::Surface& s, uint8_t* bits, const std::vector<uint8_t>& indices,
+                   const uint32_t lut[256])
 {
     const int w = s.width();
     const int h = s.height();
     for (int y = 0; y < h; ++y) {
         uint8_t* out = bits + static_cast<size_t>(y) * s.pitch();
-        const uint8_t* in = indices.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);
+        const uint8_t* in =
+            indices.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);
         switch (s.bytesPerPixel()) {
         case 1: convertRow<1>(out, in, w, lut); break;
         case 2: convertRow<2>(out, in, w, lut); break;
@@ -88,7 +93,8 @@ bool usableSize(const klBmpHead& head, int& width, int& height)
 {
     const int64_t w = head.width;
     const int64_t h = head.height < 0 ? -int64_t{head.height} : int64_t{head.height};
-    if (head.bitCount != 8 || w < 1 || h < 1 || w > pq::Surface::kMaxSide || h > pq::Surface::kMaxSide)
+    if (head.bitCount != 8 || w < 1 || h < 1 || w > pq::Surface::kMaxSide ||
+        h > pq::Surface::kMaxSide)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -106,7 +112,8 @@ std::unique_ptr<pq::Surface> klDrawBMPToDirectDrawSurface(const char* fileName)
     klBmpHead head;
     int width = 0;
     int height = 0;
-    if (!file.isOpen() || !klReadBmpHead(file, head) || !usableSize(head, width, height)) return nullptr;
+    if (!file.isOpen() || !klReadBmpHead(file, head) || !usableSize(head, width, height))
+        return nullptr;
 
     // A short file is refused before anything is allocated for it.
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);

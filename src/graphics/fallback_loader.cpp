@@ -8,7 +8,10 @@ namespace {
 
 // Image pixels are 0x00RRGGBB; colours handed around the game have red in
 // the low byte.
-uint32_t imageToColour(uint32_t rgb) { return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16); }
+uint32_t imageToColour(uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
 
 // The source pixel under the centre of destination pixel `i` of `dstLen`,
 // when `srcLen` pixels from `srcStart` are stretched over them.
@@ -19,12 +22,14 @@ int64_t sampleAt(int64_t i, int64_t srcStart, int64_t srcLen, int64_t dstLen)
 
 }  // namespace
 
-std::unique_ptr<pq::Surface> klDrawLoadBitmap(pq::Display* display, const char* name, int width, int height)
+std::unique_ptr<pq::Surface> klDrawLoadBitmap(pq::Display* display, const char* name, int width,
+                                              int height)
 {
     if (!display || !name) return nullptr;
     const std::unique_ptr<pq::Image> bitmap = pq::imageLoader().load(name, width, height);
     if (!bitmap || bitmap->width < 1 || bitmap->height < 1 ||
-        bitmap->pixels.size() != static_cast<size_t>(bitmap->width) * static_cast<size_t>(bitmap->height))
+        bitmap->pixels.size() !=
+            static_cast<size_t>(bitmap->width) * static_cast<size_t>(bitmap->height))
         return nullptr;
     std::unique_ptr<pq::Surface> surface = display->createSurface(bitmap->width, bitmap->height);
     if (!surface) return nullptr;
@@ -32,7 +37,8 @@ std::unique_ptr<pq::Surface> klDrawLoadBitmap(pq::Display* display, const char* 
     return surface;
 }
 
-int32_t klDrawCopyBitmap(pq::Surface* surface, const pq::Image* bitmap, int x, int y, int width, int height)
+int32_t klDrawCopyBitmap(pq::Surface* surface, const pq::Image* bitmap, int x, int y, int width,
+                         int height)
 {
     if (!surface || !bitmap) return klResultFail;
     surface->setLost(false);  // a restored surface takes the picture again
@@ -49,7 +55,8 @@ int32_t klDrawCopyBitmap(pq::Surface* surface, const pq::Image* bitmap, int x, i
         for (int dx = 0; dx < surface->width(); ++dx) {
             const int64_t sx = sampleAt(dx, x, srcWidth, surface->width());
             const bool inside = sx >= 0 && sy >= 0 && sx < bitmap->width && sy < bitmap->height;
-            const uint32_t colour = inside ? imageToColour(bitmap->at(static_cast<int>(sx), static_cast<int>(sy))) : 0;
+            const uint32_t colour =
+                inside ? imageToColour(bitmap->at(static_cast<int>(sx), static_cast<int>(sy))) : 0;
             if (colour != lastColour) {  // matching on 8 bits searches the palette
                 lastColour = colour;
                 lastPixel = surface->colourToPixel(colour, palette);

@@ -64,7 +64,7 @@ const pq::Surface* klDrawBackSurface();
 // Bitmap objects
 // ---------------------------------------------------------------------------
 
-inline constexpr int klObjectCount = 256;     // entries 1..255 are handed out
+inline constexpr int klObjectCount = 256;       // entries 1..255 are handed out
 inline constexpr size_t klObjectNameMax = 259;  // characters; longer names are refused
 
 // Key colour of pictures made by the platform loader: magenta, red low byte.
@@ -99,12 +99,12 @@ int klDrawReloadObject(int index);
 std::unique_ptr<pq::Surface> klDrawBMPToDirectDrawSurface(const char* fileName);
 // The fallback: a picture decoded by the platform image loader, copied onto a
 // surface of the display's format. Width and height 0: the picture's own size.
-std::unique_ptr<pq::Surface> klDrawLoadBitmap(pq::Display* display, const char* name,
-                                              int width, int height);
+std::unique_ptr<pq::Surface> klDrawLoadBitmap(pq::Display* display, const char* name, int width,
+                                              int height);
 // Copies (and stretches) the bitmap's rectangle onto the whole surface.
 // klResultOk; klResultFail when the surface or bitmap is missing.
-int32_t klDrawCopyBitmap(pq::Surface* surface, const pq::Image* bitmap, int x, int y,
-                         int width, int height);
+int32_t klDrawCopyBitmap(pq::Surface* surface, const pq::Image* bitmap, int x, int y, int width,
+                         int height);
 // Sets the surface's source colour key to the pixel value of `colour`.
 int32_t klDrawSetColorKey(pq::Surface* surface, uint32_t colour);
 // The surface's pixel value for `colour` (klColorInvalid: the pixel at (0, 0));

@@ -8,8 +8,8 @@
 
 // Lives for the whole process; never wiped (only tests put it back).
 struct klDrawProcessState {
-    bool initialised = false;   // set by the first successful klDrawInit
-    std::string paletteName;    // remembered by klDrawLoadPalette; emptied by the first init
+    bool initialised = false;  // set by the first successful klDrawInit
+    std::string paletteName;   // remembered by klDrawLoadPalette; emptied by the first init
 };
 
 // Lives from klDrawInit to klDrawRelease; wiped by klDrawRelease.

@@ -17,7 +17,8 @@ int klDrawLoadPalette(const char* fileName)
     klBmpHead head;
     {
         klReadOnlyFile direct(fileName);
-        klReadOnlyFile fromParent(direct.isOpen() ? nullptr : ("../" + std::string(fileName)).c_str());
+        klReadOnlyFile fromParent(direct.isOpen() ? nullptr
+                                                  : ("../" + std::string(fileName)).c_str());
         klReadOnlyFile& file = direct.isOpen() ? direct : fromParent;
         if (!file.isOpen() || !klReadBmpHead(file, head) || head.bitCount != 8) return 0;
     }

@@ -18,12 +18,12 @@ namespace pq {
 
 // The fields of a RIFF "fmt " block the devices need.
 struct AudioFormat {
-    uint16_t formatTag = 0;       // 1 = PCM
+    uint16_t formatTag = 0;  // 1 = PCM
     uint16_t channels = 0;
-    uint32_t sampleRate = 0;      // frames per second
+    uint32_t sampleRate = 0;  // frames per second
     uint32_t bytesPerSecond = 0;
-    uint16_t blockAlign = 0;      // bytes per frame
-    uint16_t bitsPerSample = 0;   // 8 (unsigned) or 16 (signed) for PCM
+    uint16_t blockAlign = 0;     // bytes per frame
+    uint16_t bitsPerSample = 0;  // 8 (unsigned) or 16 (signed) for PCM
 };
 
 inline constexpr uint16_t kAudioFormatPcm = 1;

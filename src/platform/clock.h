@@ -30,7 +30,11 @@ public:
     uint32_t timeMs() override { return time_; }
     uint32_t tickCount() override { return tick_; }
     void set(uint32_t ms) { time_ = tick_ = ms; }
-    void advance(uint32_t ms) { time_ += ms; tick_ += ms; }
+    void advance(uint32_t ms)
+    {
+        time_ += ms;
+        tick_ += ms;
+    }
     void setTime(uint32_t ms) { time_ = ms; }
     void setTickCount(uint32_t ms) { tick_ = ms; }
 

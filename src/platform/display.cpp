@@ -16,7 +16,10 @@ constexpr const char* kOption = "--display-bits";
 // Depth chosen by the command line or a test; 0 = none. Lives for the process.
 int gOverrideBits = 0;
 
-bool validBits(int bits) { return bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+bool validBits(int bits)
+{
+    return bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32;
+}
 
 // The depth named by text, or 0 when it names none of the five.
 int parseBits(const char* text)

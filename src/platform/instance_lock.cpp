@@ -12,12 +12,10 @@ namespace pq {
 InstanceLock::Result InstanceLock::acquire(const std::string& folder, const std::string& name)
 {
     release();
-    if (folder.empty())
-        return Result::Failed;
+    if (folder.empty()) return Result::Failed;
     const std::string path = folder + "/" + name;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return Result::Failed;
+    if (fd < 0) return Result::Failed;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
         ::close(fd);
@@ -39,8 +37,7 @@ InstanceLock::Result InstanceLock::acquire(const std::string& folder, const std:
 
 void InstanceLock::release()
 {
-    if (fd_ < 0)
-        return;
+    if (fd_ < 0) return;
     ::close(fd_);  // closing the last descriptor drops the lock
     fd_ = -1;
     owned_ = false;

@@ -45,5 +45,5 @@ inline int16_t pointY(intptr_t lParam) { return static_cast<int16_t>((lParam >> 
 }  // namespace pq
 
 // The frame's own messages.
-inline constexpr uint32_t WM_MG_RESULT = pq::msg::User + 10;   // 1034
-inline constexpr uint32_t WM_MG_READY = pq::msg::User + 100;   // 1124
+inline constexpr uint32_t WM_MG_RESULT = pq::msg::User + 10;  // 1034
+inline constexpr uint32_t WM_MG_READY = pq::msg::User + 100;  // 1124

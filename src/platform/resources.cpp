@@ -21,12 +21,10 @@ struct Resource {
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
+        if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
 }
@@ -34,8 +32,7 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
 bool matches(const ResourceKey& k, std::string_view type, bool byName, uint32_t id,
              std::string_view name)
 {
-    if (k.byName != byName || !equalsIgnoringAsciiCase(k.type, type))
-        return false;
+    if (k.byName != byName || !equalsIgnoringAsciiCase(k.type, type)) return false;
     return byName ? equalsIgnoringAsciiCase(k.name, name) : k.id == id;
 }
 
@@ -56,20 +53,21 @@ void put(std::string_view type, bool byName, uint32_t id, std::string_view name,
             return;
         }
     }
-    table().push_back(Resource{ResourceKey{std::string(type), byName, id, std::string(name)}, bytes});
+    table().push_back(
+        Resource{ResourceKey{std::string(type), byName, id, std::string(name)}, bytes});
 }
 
 void erase(std::string_view type, bool byName, uint32_t id, std::string_view name)
 {
-    std::erase_if(table(), [&](const Resource& r) { return matches(r.key, type, byName, id, name); });
+    std::erase_if(table(),
+                  [&](const Resource& r) { return matches(r.key, type, byName, id, name); });
 }
 
 std::optional<ResourceBytes> find(std::string_view type, bool byName, uint32_t id,
                                   std::string_view name)
 {
     for (const Resource& r : table())
-        if (matches(r.key, type, byName, id, name))
-            return r.bytes;
+        if (matches(r.key, type, byName, id, name)) return r.bytes;
     return std::nullopt;
 }
 
@@ -87,7 +85,10 @@ void registerResource(std::string_view type, std::string_view name, ResourceByte
 
 void unregisterResource(std::string_view type, uint32_t id) { erase(type, false, id, {}); }
 
-void unregisterResource(std::string_view type, std::string_view name) { erase(type, true, 0, name); }
+void unregisterResource(std::string_view type, std::string_view name)
+{
+    erase(type, true, 0, name);
+}
 
 std::optional<ResourceBytes> findResource(std::string_view type, uint32_t id)
 {

@@ -12,15 +12,15 @@
 
 namespace pq {
 
-#define PQ_DEFINE_SERVICE(Interface, getter, setter, DefaultBackEnd)   \
-    namespace {                                                        \
-    Interface* installed_##getter = nullptr;                           \
-    }                                                                  \
-    Interface& getter()                                                \
-    {                                                                  \
-        static DefaultBackEnd fallback;                                \
-        return installed_##getter ? *installed_##getter : fallback;   \
-    }                                                                  \
+#define PQ_DEFINE_SERVICE(Interface, getter, setter, DefaultBackEnd) \
+    namespace {                                                      \
+    Interface* installed_##getter = nullptr;                         \
+    }                                                                \
+    Interface& getter()                                              \
+    {                                                                \
+        static DefaultBackEnd fallback;                              \
+        return installed_##getter ? *installed_##getter : fallback;  \
+    }                                                                \
     void setter(Interface* backEnd) { installed_##getter = backEnd; }
 PQ_PLATFORM_SERVICES(PQ_DEFINE_SERVICE)
 #undef PQ_DEFINE_SERVICE

@@ -29,11 +29,11 @@
 #pragma once
 
 // X(interface, getter, setter, default back end)
-#define PQ_PLATFORM_SERVICES(X)                                    \
-    X(Clock, clock, setClock, SystemClock)                         \
-    X(WorkArea, workArea, setWorkArea, FixedWorkArea)              \
+#define PQ_PLATFORM_SERVICES(X)                                      \
+    X(Clock, clock, setClock, SystemClock)                           \
+    X(WorkArea, workArea, setWorkArea, FixedWorkArea)                \
     X(AudioOutput, audioOutput, setAudioOutput, HeadlessAudioOutput) \
-    X(ImageLoader, imageLoader, setImageLoader, NoImageLoader)     \
+    X(ImageLoader, imageLoader, setImageLoader, NoImageLoader)       \
     X(DisplayFaults, displayFaults, setDisplayFaults, DisplayFaults) \
     X(UrlOpener, urlOpener, setUrlOpener, RecordingUrlOpener)
 

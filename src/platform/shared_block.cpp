@@ -26,8 +26,7 @@ size_t SharedBlock::pageSize()
 bool SharedBlock::create(const std::string& folder, const std::string& name, int pages, bool fresh)
 {
     close();
-    if (folder.empty() || pages <= 0)
-        return false;
+    if (folder.empty() || pages <= 0) return false;
     const std::string path = folder + "/" + name;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     int state = kCreated;
@@ -37,8 +36,7 @@ bool SharedBlock::create(const std::string& folder, const std::string& name, int
     }
     struct stat st {};
     if (fd < 0 || !ownRegularFile(fd, st)) {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
         return false;
     }
     const off_t size = static_cast<off_t>(pageSize()) * pages;
@@ -53,14 +51,13 @@ bool SharedBlock::create(const std::string& folder, const std::string& name, int
 bool SharedBlock::open(const std::string& folder, const std::string& name)
 {
     close();
-    if (folder.empty())
-        return false;
+    if (folder.empty()) return false;
     const std::string path = folder + "/" + name;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
-    if (fd < 0 || !ownRegularFile(fd, st) || st.st_size < static_cast<off_t>(sizeof(uint32_t) * 2)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (fd < 0 || !ownRegularFile(fd, st) ||
+        st.st_size < static_cast<off_t>(sizeof(uint32_t) * 2)) {
+        if (fd >= 0) ::close(fd);
         return false;
     }
     return attach(fd, kAttached);
@@ -90,15 +87,13 @@ uint32_t* SharedBlock::view()
 
 void SharedBlock::unview()
 {
-    if (view_)
-        ::munmap(view_, size_);
+    if (view_) ::munmap(view_, size_);
     view_ = nullptr;
 }
 
 bool SharedBlock::close()
 {
-    if (state_ == kClosed)
-        return false;
+    if (state_ == kClosed) return false;
     unview();
     ::close(fd_);
     fd_ = -1;

@@ -32,8 +32,7 @@ std::string baseNameOf(const std::string& path)
 bool syncFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
     const int syncErrno = errno;
     ::close(fd);
@@ -54,8 +53,7 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::exchange(other.temporary_, std::string())),
       fd_(std::exchange(other.fd_, -1))
-{
-}
+{}
 
 StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
 {
@@ -101,13 +99,10 @@ bool StagedFile::commit(std::string& error)
         errno = EBADF;
         return fail(error);
     }
-    if (::fsync(fd_) != 0)
-        return fail(error);
+    if (::fsync(fd_) != 0) return fail(error);
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0)
-        return fail(error);
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-        return fail(error);
+    if (::close(fd) != 0) return fail(error);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(error);
     temporary_.clear();
     if (!syncFolder(folderOf(target_))) {
         error = "wrote " + target_ + " but can't sync its folder: " + std::strerror(errno);
@@ -127,18 +122,15 @@ bool StagedFile::fail(std::string& error)
 
 void StagedFile::discard()
 {
-    if (fd_ >= 0)
-        ::close(std::exchange(fd_, -1));
-    if (!temporary_.empty())
-        ::unlink(std::exchange(temporary_, std::string()).c_str());
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!temporary_.empty()) ::unlink(std::exchange(temporary_, std::string()).c_str());
 }
 
 std::string replaceFileWhole(const std::string& path, std::string_view bytes)
 {
     StagedFile file;
     std::string error;
-    if (!file.create(path, error) || !file.write(bytes, error) || !file.commit(error))
-        return error;
+    if (!file.create(path, error) || !file.write(bytes, error) || !file.commit(error)) return error;
     return {};
 }
 

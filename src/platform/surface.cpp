@@ -41,15 +41,16 @@ bool sameFormat(const PixelFormat& a, const PixelFormat& b)
 bool supported(const PixelFormat& f)
 {
     if (f.bits == 8) return true;
-    if (f.bits == 16) return sameFormat(f, PixelFormat::rgb565()) || sameFormat(f, PixelFormat::rgb555());
-    if (f.bits == 24 || f.bits == 32) return sameFormat(f, f.bits == 24 ? PixelFormat::rgb24() : PixelFormat::rgb32());
+    if (f.bits == 16)
+        return sameFormat(f, PixelFormat::rgb565()) || sameFormat(f, PixelFormat::rgb555());
+    if (f.bits == 24 || f.bits == 32)
+        return sameFormat(f, f.bits == 24 ? PixelFormat::rgb24() : PixelFormat::rgb32());
     return false;
 }
 
 // Pixel load and store by size; memcpy of a fixed size compiles to one move
 // and keeps the byte buffer free of type punning.
-template <int Bytes>
-inline uint32_t load(const uint8_t* p)
+template<int Bytes> inline uint32_t load(const uint8_t* p)
 {
     if constexpr (Bytes == 1) {
         return *p;
@@ -66,8 +67,7 @@ inline uint32_t load(const uint8_t* p)
     }
 }
 
-template <int Bytes>
-inline void store(uint8_t* p, uint32_t v)
+template<int Bytes> inline void store(uint8_t* p, uint32_t v)
 {
     if constexpr (Bytes == 1) {
         *p = static_cast<uint8_t>(v);
@@ -86,7 +86,8 @@ inline void store(uint8_t* p, uint32_t v)
 // True when the rectangle is non-empty and lies inside a width x height area.
 bool fits(int64_t left, int64_t top, int64_t right, int64_t bottom, int width, int height)
 {
-    return left >= 0 && top >= 0 && left < right && top < bottom && right <= width && bottom <= height;
+    return left >= 0 && top >= 0 && left < right && top < bottom && right <= width &&
+           bottom <= height;
 }
 
 bool fits(const Rect& r, const Surface& s)
@@ -110,20 +111,33 @@ KeyRange keyOf(const Surface& s)
 
 // Lane type of a pixel size that fits a vector lane (3-byte pixels don't),
 // and the 16-byte vector of such lanes.
-template <int Bytes> struct LaneOf;
-template <> struct LaneOf<1> { using type = uint8_t; };
-template <> struct LaneOf<2> { using type = uint16_t; };
-template <> struct LaneOf<4> { using type = uint32_t; };
-template <typename Lane> struct VectorOf;
-template <> struct VectorOf<uint8_t> { typedef uint8_t type __attribute__((vector_size(16))); };
-template <> struct VectorOf<uint16_t> { typedef uint16_t type __attribute__((vector_size(16))); };
-template <> struct VectorOf<uint32_t> { typedef uint32_t type __attribute__((vector_size(16))); };
+template<int Bytes> struct LaneOf;
+template<> struct LaneOf<1> {
+    using type = uint8_t;
+};
+template<> struct LaneOf<2> {
+    using type = uint16_t;
+};
+template<> struct LaneOf<4> {
+    using type = uint32_t;
+};
+template<typename Lane> struct VectorOf;
+template<> struct VectorOf<uint8_t> {
+    typedef uint8_t type __attribute__((vector_size(16)));
+};
+template<> struct VectorOf<uint16_t> {
+    typedef uint16_t type __attribute__((vector_size(16)));
+};
+template<> struct VectorOf<uint32_t> {
+    typedef uint32_t type __attribute__((vector_size(16)));
+};
 
 // One keyed row, 16 bytes at a time: a lane keeps the destination pixel where
 // the source pixel lies in the key range and takes the source pixel elsewhere.
 // The key is first fitted to the lane width so narrow lanes compare exactly.
-template <typename Lane>
-[[gnu::always_inline]] inline void keyedRowVector(uint8_t* dst, const uint8_t* src, size_t count, KeyRange key)
+template<typename Lane>
+[[gnu::always_inline]] inline void keyedRowVector(uint8_t* dst, const uint8_t* src, size_t count,
+                                                  KeyRange key)
 {
     using Vec = typename VectorOf<Lane>::type;
     constexpr size_t kLanes = 16 / sizeof(Lane);
@@ -147,7 +161,8 @@ template <typename Lane>
     for (; i < count; ++i) {
         Lane v;
         std::memcpy(&v, src + i * sizeof(Lane), sizeof v);
-        if (static_cast<Lane>(v - static_cast<Lane>(key.low)) > span) std::memcpy(dst + i * sizeof(Lane), &v, sizeof v);
+        if (static_cast<Lane>(v - static_cast<Lane>(key.low)) > span)
+            std::memcpy(dst + i * sizeof(Lane), &v, sizeof v);
     }
 }
 
@@ -222,7 +237,8 @@ inline Words2 fromEarlier(Words2 part, Words2 previous, int bytes)
 inline void blendBlock24(uint8_t* dst, const Bytes16 s[3], const Bytes16 eqBytes[3])
 {
     // 0xFF on the first byte of every pixel (bytes 0, 3, 6, ... of the block).
-    constexpr uint64_t kA = 0x00FF0000FF0000FFull, kB = 0xFF0000FF0000FF00ull, kC = 0x0000FF0000FF0000ull;
+    constexpr uint64_t kA = 0x00FF0000FF0000FFull, kB = 0xFF0000FF0000FF00ull,
+                       kC = 0x0000FF0000FF0000ull;
     static constexpr Words2 kFirstByte[3] = {{kA, kB}, {kC, kA}, {kB, kC}};
     const Words2 zero{};
     Words2 eq[3], first[3];
@@ -235,14 +251,16 @@ inline void blendBlock24(uint8_t* dst, const Bytes16 s[3], const Bytes16 eqBytes
     std::memcpy(d, dst, sizeof d);
     for (int i = 0; i < 3; ++i) {
         const Words2 previous = i ? first[i - 1] : zero;
-        const Words2 keyed = first[i] | fromEarlier(first[i], previous, 1) | fromEarlier(first[i], previous, 2);
+        const Words2 keyed =
+            first[i] | fromEarlier(first[i], previous, 1) | fromEarlier(first[i], previous, 2);
         const Bytes16 mask = reinterpret_cast<Bytes16>(keyed);
         d[i] = (s[i] & ~mask) | (d[i] & mask);
     }
     std::memcpy(dst, d, sizeof d);
 }
 
-[[gnu::always_inline]] inline void keyedRow24(uint8_t* dst, const uint8_t* src, int width, KeyRange key, const KeyBlock24* block)
+[[gnu::always_inline]] inline void keyedRow24(uint8_t* dst, const uint8_t* src, int width,
+                                              KeyRange key, const KeyBlock24* block)
 {
     int x = 0;
     if (block) {
@@ -269,8 +287,9 @@ inline void blendBlock24(uint8_t* dst, const Bytes16 s[3], const Bytes16 eqBytes
 
 // One keyed run of `count` pixels of any size; inlined into each row loop,
 // which keeps the per-row set-up of the keyed copies out of the loops.
-template <int Bytes>
-[[gnu::always_inline]] inline void keyedRun(uint8_t* dst, const uint8_t* src, int count, KeyRange key, const KeyBlock24* block)
+template<int Bytes>
+[[gnu::always_inline]] inline void keyedRun(uint8_t* dst, const uint8_t* src, int count,
+                                            KeyRange key, const KeyBlock24* block)
 {
     if (count <= 0) return;
     if constexpr (Bytes == 3)
@@ -281,7 +300,7 @@ template <int Bytes>
 
 // One row of a keyed copy of source columns [left, left + width): the
 // row's key-free runs are copied as they are, the pixels between them keyed.
-template <int Bytes>
+template<int Bytes>
 void keyedRowBySpans(uint8_t* dst, const uint8_t* srcRow, int left, int width, KeyRange key,
                      const KeyBlock24* block, const KeyFreeSpans& spans, int row)
 {
@@ -302,13 +321,14 @@ void keyedRowBySpans(uint8_t* dst, const uint8_t* srcRow, int left, int width, K
 
 // `spans` (may be null) are the source surface's; srcLeft and srcTop place
 // src within it.
-template <int Bytes>
+template<int Bytes>
 void copyRows(uint8_t* dst, size_t dstPitch, const uint8_t* src, size_t srcPitch, int width,
               int height, KeyRange key, const KeyFreeSpans* spans, int srcLeft, int srcTop)
 {
     const size_t rowBytes = static_cast<size_t>(width) * Bytes;
     if (!key.any) {
-        for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) std::memcpy(dst, src, rowBytes);
+        for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch)
+            std::memcpy(dst, src, rowBytes);
         return;
     }
     const KeyBlock24 pattern(key.low);
@@ -323,8 +343,7 @@ void copyRows(uint8_t* dst, size_t dstPitch, const uint8_t* src, size_t srcPitch
     }
 }
 
-template <int Bytes>
-void findKeyFreeSpans(const Surface& s, KeyRange key, KeyFreeSpans& spans)
+template<int Bytes> void findKeyFreeSpans(const Surface& s, KeyRange key, KeyFreeSpans& spans)
 {
     spans.rowFirst.assign(1, 0);
     spans.begins.clear();
@@ -333,7 +352,8 @@ void findKeyFreeSpans(const Surface& s, KeyRange key, KeyFreeSpans& spans)
         const uint8_t* in = s.row(y);
         int run = 0;
         for (int x = 0; x <= s.width(); ++x) {
-            if (x < s.width() && (load<Bytes>(in + static_cast<size_t>(x) * Bytes) - key.low) > key.span) {
+            if (x < s.width() &&
+                (load<Bytes>(in + static_cast<size_t>(x) * Bytes) - key.low) > key.span) {
                 ++run;
                 continue;
             }
@@ -354,10 +374,12 @@ struct Sampler {
     int64_t q, r, stepQ, stepR, den;
 
     Sampler(int64_t srcLen, int64_t dstLen)
-        : q(srcLen / (2 * dstLen)), r(srcLen % (2 * dstLen)), stepQ((2 * srcLen) / (2 * dstLen)),
-          stepR((2 * srcLen) % (2 * dstLen)), den(2 * dstLen)
-    {
-    }
+        : q(srcLen / (2 * dstLen)),
+          r(srcLen % (2 * dstLen)),
+          stepQ((2 * srcLen) / (2 * dstLen)),
+          stepR((2 * srcLen) % (2 * dstLen)),
+          den(2 * dstLen)
+    {}
     void next()
     {
         q += stepQ;
@@ -369,7 +391,7 @@ struct Sampler {
     }
 };
 
-template <int Bytes>
+template<int Bytes>
 void scaleRows(Surface& dst, const Rect& d, const Surface& src, const Rect& s, KeyRange key)
 {
     const int dw = d.right - d.left;
@@ -382,21 +404,23 @@ void scaleRows(Surface& dst, const Rect& d, const Surface& src, const Rect& s, K
 
     Sampler rows(s.bottom - s.top, dh);
     for (int y = 0; y < dh; ++y, rows.next()) {
-        const uint8_t* in = src.row(static_cast<int>(s.top + rows.q)) + static_cast<size_t>(s.left) * Bytes;
+        const uint8_t* in =
+            src.row(static_cast<int>(s.top + rows.q)) + static_cast<size_t>(s.left) * Bytes;
         uint8_t* out = dst.row(d.top + y) + static_cast<size_t>(d.left) * Bytes;
         if (!key.any) {
-            for (int x = 0; x < dw; ++x) store<Bytes>(out + x * Bytes, load<Bytes>(in + columns[x]));
+            for (int x = 0; x < dw; ++x)
+                store<Bytes>(out + x * Bytes, load<Bytes>(in + columns[x]));
             continue;
         }
         for (int x = 0; x < dw; ++x) {
             const uint32_t v = load<Bytes>(in + columns[x]);
-            store<Bytes>(out + x * Bytes, (v - key.low) > key.span ? v : load<Bytes>(out + x * Bytes));
+            store<Bytes>(out + x * Bytes,
+                         (v - key.low) > key.span ? v : load<Bytes>(out + x * Bytes));
         }
     }
 }
 
-template <int Bytes>
-void fillRows(Surface& s, const Rect& r, uint32_t value)
+template<int Bytes> void fillRows(Surface& s, const Rect& r, uint32_t value)
 {
     for (int y = r.top; y < r.bottom; ++y) {
         uint8_t* out = s.row(y) + static_cast<size_t>(r.left) * Bytes;
@@ -409,8 +433,7 @@ void fillRows(Surface& s, const Rect& r, uint32_t value)
 }
 
 // Dispatches on the pixel size once per call, never per pixel.
-template <template <int> class Op, typename... Args>
-void bySize(int bytes, Args&&... args)
+template<template<int> class Op, typename... Args> void bySize(int bytes, Args&&... args)
 {
     switch (bytes) {
     case 1: Op<1>::run(args...); break;
@@ -421,23 +444,26 @@ void bySize(int bytes, Args&&... args)
     }
 }
 
-template <int B> struct CopyOp {
+template<int B> struct CopyOp {
     static void run(uint8_t* d, size_t dp, const uint8_t* s, size_t sp, int w, int h, KeyRange k,
                     const KeyFreeSpans* spans, int left, int top)
     {
         copyRows<B>(d, dp, s, sp, w, h, k, spans, left, top);
     }
 };
-template <int B> struct SpansOp {
-    static void run(const Surface& s, KeyRange k, KeyFreeSpans& spans) { findKeyFreeSpans<B>(s, k, spans); }
+template<int B> struct SpansOp {
+    static void run(const Surface& s, KeyRange k, KeyFreeSpans& spans)
+    {
+        findKeyFreeSpans<B>(s, k, spans);
+    }
 };
-template <int B> struct ScaleOp {
+template<int B> struct ScaleOp {
     static void run(Surface& dst, const Rect& d, const Surface& src, const Rect& s, KeyRange k)
     {
         scaleRows<B>(dst, d, src, s, k);
     }
 };
-template <int B> struct FillOp {
+template<int B> struct FillOp {
     static void run(Surface& s, const Rect& r, uint32_t v) { fillRows<B>(s, r, v); }
 };
 
@@ -449,15 +475,19 @@ struct Channel {
     uint32_t max;
 
     explicit Channel(uint32_t mask)
-        : shift(mask ? std::countr_zero(mask) : 0), width(std::popcount(mask)), max(mask ? mask >> shift : 0)
-    {
-    }
+        : shift(mask ? std::countr_zero(mask) : 0),
+          width(std::popcount(mask)),
+          max(mask ? mask >> shift : 0)
+    {}
     uint32_t widen(uint32_t pixel) const
     {
         const uint32_t v = (pixel >> shift) & max;
         return (v << (8 - width)) | (v >> (2 * width - 8));
     }
-    uint32_t narrow(uint8_t c) const { return width >= 8 ? uint32_t(c) << shift : (uint32_t(c) >> (8 - width)) << shift; }
+    uint32_t narrow(uint8_t c) const
+    {
+        return width >= 8 ? uint32_t(c) << shift : (uint32_t(c) >> (8 - width)) << shift;
+    }
 };
 
 // 16-bit pixels widened through two 256-entry tables, one per byte. Every
@@ -471,7 +501,9 @@ struct Widening16 {
     {
         if (f.bits != 16) return;
         const Channel r(f.redMask), g(f.greenMask), b(f.blueMask);
-        auto widen = [&](uint32_t p) { return (r.widen(p) << 16) | (g.widen(p) << 8) | b.widen(p); };
+        auto widen = [&](uint32_t p) {
+            return (r.widen(p) << 16) | (g.widen(p) << 8) | b.widen(p);
+        };
         for (uint32_t i = 0; i < 256; ++i) {
             low[i] = 0xFF000000u | widen(i);
             high[i] = widen(i << 8);
@@ -489,9 +521,12 @@ struct Widening16 {
 static uint64_t g_lastSurfaceVersion = 0;
 
 Surface::Surface(int width, int height, const PixelFormat& format, size_t pitch)
-    : width_(width), height_(height), format_(format), pitch_(pitch), version_(++g_lastSurfaceVersion)
-{
-}
+    : width_(width),
+      height_(height),
+      format_(format),
+      pitch_(pitch),
+      version_(++g_lastSurfaceVersion)
+{}
 
 void Surface::touch() { version_ = ++g_lastSurfaceVersion; }
 
@@ -591,7 +626,8 @@ SurfaceResult copyKeyed(Surface& dst, int x, int y, const Surface& src, const Re
     return SurfaceResult::Ok;
 }
 
-SurfaceResult copyKeyedScaled(Surface& dst, const Rect& dstRect, const Surface& src, const Rect& srcRect)
+SurfaceResult copyKeyedScaled(Surface& dst, const Rect& dstRect, const Surface& src,
+                              const Rect& srcRect)
 {
     if (dst.lost() || src.lost()) return SurfaceResult::Lost;
     if (!sameFormat(dst.format(), src.format())) return SurfaceResult::FormatMismatch;

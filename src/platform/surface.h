@@ -19,8 +19,8 @@ class SystemPalette;
 struct KeyFreeSpans;
 
 struct PixelFormat {
-    int bits = 32;            // 8, 16, 24 or 32
-    uint32_t redMask = 0;     // 0 for 8 bits
+    int bits = 32;         // 8, 16, 24 or 32
+    uint32_t redMask = 0;  // 0 for 8 bits
     uint32_t greenMask = 0;
     uint32_t blueMask = 0;
 
@@ -59,10 +59,22 @@ public:
 
     // Direct pixel access; lock() answers null while the surface is lost.
     // Every writable access counts as a change of the pixels (see version()).
-    uint8_t* lock() { touch(); return lost_ ? nullptr : pixels_.data(); }
-    uint8_t* bits() { touch(); return pixels_.data(); }
+    uint8_t* lock()
+    {
+        touch();
+        return lost_ ? nullptr : pixels_.data();
+    }
+    uint8_t* bits()
+    {
+        touch();
+        return pixels_.data();
+    }
     const uint8_t* bits() const { return pixels_.data(); }
-    uint8_t* row(int y) { touch(); return pixels_.data() + static_cast<size_t>(y) * pitch_; }
+    uint8_t* row(int y)
+    {
+        touch();
+        return pixels_.data() + static_cast<size_t>(y) * pitch_;
+    }
     const uint8_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
 
     // Changes whenever the pixels, the key or the lost mark may have changed,
@@ -77,14 +89,22 @@ public:
 
     // Source colour key: pixels whose value lies in low..high are not copied.
     void setColorKey(uint32_t low, uint32_t high);
-    void clearColorKey() { touch(); hasKey_ = false; }
+    void clearColorKey()
+    {
+        touch();
+        hasKey_ = false;
+    }
     bool hasColorKey() const { return hasKey_; }
     uint32_t colorKeyLow() const { return keyLow_; }
     uint32_t colorKeyHigh() const { return keyHigh_; }
 
     // A lost surface refuses every operation until it is made again.
     bool lost() const { return lost_; }
-    void setLost(bool lost) { touch(); lost_ = lost; }
+    void setLost(bool lost)
+    {
+        touch();
+        lost_ = lost;
+    }
 
     // Pixel value for a colour given as 0x00BBGGRR (red in the low byte); on 8
     // bits the nearest entry of the system palette.

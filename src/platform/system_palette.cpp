@@ -8,9 +8,8 @@ namespace {
 
 // The 20 colours every 8-bit display reserves: 10 at the bottom, 10 at the top.
 constexpr PaletteEntry kStaticLowColours[kStaticLow] = {
-    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
-    {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
-    {192, 220, 192, 0}, {166, 202, 240, 0},
+    {0, 0, 0, 0},     {128, 0, 0, 0},   {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
+    {128, 0, 128, 0}, {0, 128, 128, 0}, {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
 };
 constexpr PaletteEntry kStaticHighColours[kPaletteSize - kStaticHigh] = {
     {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},
@@ -25,7 +24,8 @@ bool isStatic(int index) { return index < kStaticLow || index >= kStaticHigh; }
 PaletteEntry SystemPalette::staticColour(int index)
 {
     if (index >= 0 && index < kStaticLow) return kStaticLowColours[index];
-    if (index >= kStaticHigh && index < kPaletteSize) return kStaticHighColours[index - kStaticHigh];
+    if (index >= kStaticHigh && index < kPaletteSize)
+        return kStaticHighColours[index - kStaticHigh];
     return {};
 }
 

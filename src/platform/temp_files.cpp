@@ -32,13 +32,11 @@ std::string randomSuffix()
 pid_t ownerPid(const char* name, const char* prefix)
 {
     const size_t prefixLength = std::strlen(prefix);
-    if (std::strncmp(name, prefix, prefixLength) != 0)
-        return 0;
+    if (std::strncmp(name, prefix, prefixLength) != 0) return 0;
     const char* digits = name + prefixLength;
     long long pid = 0;
     const char* p = digits;
-    for (; *p >= '0' && *p <= '9' && p - digits < 10; ++p)
-        pid = pid * 10 + (*p - '0');
+    for (; *p >= '0' && *p <= '9' && p - digits < 10; ++p) pid = pid * 10 + (*p - '0');
     if (p == digits || *p != '-' || std::strlen(p + 1) != kSuffixLength || pid <= 0 ||
         pid > 0x7FFFFFFF)
         return 0;
@@ -53,8 +51,7 @@ std::string tempDirectory()
 {
     const char* env = std::getenv("TMPDIR");
     std::string dir = (env && *env) ? env : "/tmp";
-    if (dir.back() != '/')
-        dir += '/';
+    if (dir.back() != '/') dir += '/';
     return dir.size() < kTempPathMax ? dir : std::string();
 }
 
@@ -64,8 +61,7 @@ int createExclusiveFile(const std::string& dir, const std::string& stem, std::st
         path = dir + stem + randomSuffix();
         const int fd =
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;  // errno is still EEXIST
 }
@@ -83,8 +79,7 @@ std::string createTempFile(const std::string& dir, const char* prefix)
     }
     std::string path;
     const int fd = createExclusiveFile(dir, stem, path);
-    if (fd < 0)
-        return {};
+    if (fd < 0) return {};
     ::close(fd);
     return path;
 }
@@ -94,8 +89,7 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         data += n;
@@ -107,13 +101,11 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
 bool overwriteFile(const std::string& path, const uint8_t* data, size_t size)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     const bool written = writeAll(fd, data, size);
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
-    if (!written)
-        errno = writeErrno;
+    if (!written) errno = writeErrno;
     return written && closed;
 }
 
@@ -121,11 +113,9 @@ bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 int removeDeadProcessFiles(const std::string& dir, const char* prefix)
 {
-    if (dir.empty())
-        return 0;
+    if (dir.empty()) return 0;
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return 0;
+    if (dirFd < 0) return 0;
     DIR* listing = ::fdopendir(dirFd);
     if (!listing) {
         ::close(dirFd);

@@ -10,8 +10,7 @@ bool traceEnabled() { return std::getenv("PQ_TRACE") != nullptr; }
 
 void trace(const char* format, ...)
 {
-    if (!traceEnabled())
-        return;
+    if (!traceEnabled()) return;
     va_list args;
     va_start(args, format);
     std::vfprintf(stderr, format, args);

@@ -26,17 +26,13 @@ std::string userRuntimeDirectory()
 {
     if (const char* env = std::getenv("XDG_RUNTIME_DIR"); env && *env == '/') {
         std::string dir = env;
-        while (dir.size() > 1 && dir.back() == '/')
-            dir.pop_back();
-        if (privateFolder(dir))
-            return dir;
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        if (privateFolder(dir)) return dir;
     }
     std::string tmp = tempDirectory();
-    if (tmp.empty())
-        return {};
+    if (tmp.empty()) return {};
     const std::string dir = tmp + "porotta-" + std::to_string(::getuid());
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
     return privateFolder(dir) ? dir : std::string();
 }
 

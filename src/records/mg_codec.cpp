@@ -29,8 +29,7 @@ constexpr std::array<uint8_t, 256> kNibbleOf = [] {
 uint8_t sumOf(const uint8_t* bytes, size_t n)
 {
     unsigned sum = 0;
-    for (size_t i = 0; i < n; ++i)
-        sum += bytes[i];
+    for (size_t i = 0; i < n; ++i) sum += bytes[i];
     return static_cast<uint8_t>(sum);
 }
 
@@ -51,8 +50,7 @@ bool removeChecksumInto(const uint8_t* in, size_t n, bool front, uint8_t* out)
 {
     const size_t at = checkIndex(n, front);
     const uint8_t check = in[at];
-    if (static_cast<uint8_t>(sumOf(in, n) - check) != check)
-        return false;
+    if (static_cast<uint8_t>(sumOf(in, n) - check) != check) return false;
     std::memmove(out, in, at);
     std::memmove(out + at, in + at + 1, n - at - 1);
     return true;
@@ -70,8 +68,7 @@ void mixBits(uint8_t* a, size_t m, uint8_t* counts)
         counts[i] = std::rotl(a[i], int(total & 7)) & 7;
         total += counts[i];
     }
-    for (size_t i = 0; i < m; ++i)
-        a[i] = std::rotl(a[i], int((total - counts[i]) & 7));
+    for (size_t i = 0; i < m; ++i) a[i] = std::rotl(a[i], int((total - counts[i]) & 7));
 }
 
 // The rounds undone from the last: before undoing round i, byte i has been
@@ -84,14 +81,12 @@ void unmixBits(uint8_t* a, size_t m, uint8_t* counts)
         counts[i] = std::rotr(a[i], int(total & 7)) & 7;
         total += counts[i];
     }
-    for (size_t i = 0; i < m; ++i)
-        a[i] = std::rotr(a[i], int((total - counts[i]) & 7));
+    for (size_t i = 0; i < m; ++i) a[i] = std::rotr(a[i], int((total - counts[i]) & 7));
 }
 
 void applyMask(uint8_t* e, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        e[i] ^= (i % 2 == 0) ? kMgMaskEven : kMgMaskOdd;
+    for (size_t i = 0; i < n; ++i) e[i] ^= (i % 2 == 0) ? kMgMaskEven : kMgMaskOdd;
 }
 
 void hexInto(const uint8_t* bytes, size_t n, char* out)
@@ -107,8 +102,7 @@ bool unhexInto(const char* text, size_t n, uint8_t* out)
     for (size_t i = 0; i < n; ++i) {
         const uint8_t high = kNibbleOf[static_cast<uint8_t>(text[2 * i])];
         const uint8_t low = kNibbleOf[static_cast<uint8_t>(text[2 * i + 1])];
-        if ((high | low) & 0xF0)
-            return false;
+        if ((high | low) & 0xF0) return false;
         out[i] = static_cast<uint8_t>(high << 4 | low);
     }
     return true;
@@ -118,8 +112,7 @@ bool unhexInto(const char* text, size_t n, uint8_t* out)
 
 std::string MgHexEncode(const uint8_t* bytes, int n)
 {
-    if (n <= 0)
-        return {};
+    if (n <= 0) return {};
     std::string text(2 * size_t(n), '\0');
     hexInto(bytes, size_t(n), text.data());
     return text;
@@ -127,21 +120,17 @@ std::string MgHexEncode(const uint8_t* bytes, int n)
 
 bool MgHexDecode(std::string_view text, uint8_t* out, int n)
 {
-    if (n < 0 || text.size() / 2 != size_t(n))
-        return false;
-    if (n == 0)
-        return true;  // nothing to read; `out` may then be null
+    if (n < 0 || text.size() / 2 != size_t(n)) return false;
+    if (n == 0) return true;  // nothing to read; `out` may then be null
     std::vector<uint8_t> bytes(static_cast<size_t>(n));
-    if (!unhexInto(text.data(), size_t(n), bytes.data()))
-        return false;
+    if (!unhexInto(text.data(), size_t(n), bytes.data())) return false;
     std::memcpy(out, bytes.data(), bytes.size());
     return true;
 }
 
 std::vector<uint8_t> MgAddChecksum(const uint8_t* bytes, int n, bool front)
 {
-    if (n <= 0)
-        return {0};  // the sum of nothing
+    if (n <= 0) return {0};  // the sum of nothing
     std::vector<uint8_t> out(size_t(n) + 1);
     addChecksumInto(bytes, size_t(n), front, out.data());
     return out;
@@ -149,19 +138,16 @@ std::vector<uint8_t> MgAddChecksum(const uint8_t* bytes, int n, bool front)
 
 std::optional<std::vector<uint8_t>> MgRemoveChecksum(const uint8_t* bytes, int n, bool front)
 {
-    if (n < 2)
-        return std::nullopt;
+    if (n < 2) return std::nullopt;
     std::vector<uint8_t> out(bytes, bytes + n);
-    if (!removeChecksumInto(out.data(), size_t(n), front, out.data()))
-        return std::nullopt;
+    if (!removeChecksumInto(out.data(), size_t(n), front, out.data())) return std::nullopt;
     out.pop_back();
     return out;
 }
 
 std::string MgEncode(const uint8_t* bytes, int n)
 {
-    if (n < 2)
-        return {};
+    if (n < 2) return {};
     const size_t m = size_t(n) + 1;
     // e (n + 2 bytes) followed by the mixing's scratch (m bytes).
     std::vector<uint8_t> work(2 * m + 1);
@@ -179,24 +165,19 @@ std::string MgEncode(const uint8_t* bytes, int n)
 
 int MgDecode(std::string_view text, uint8_t* out, int n)
 {
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     const size_t k = text.size() / 2;
     // Besides two check bytes the text must hold exactly n bytes; checking it
     // first keeps a huge text from costing more than this comparison.
-    if (k < 3 || k != size_t(n) + 2)
-        return 0;
+    if (k < 3 || k != size_t(n) + 2) return 0;
     std::vector<uint8_t> work(2 * k);
     uint8_t* e = work.data();
-    if (!unhexInto(text.data(), k, e))
-        return 0;
+    if (!unhexInto(text.data(), k, e)) return 0;
     applyMask(e, k);
-    if (!removeChecksumInto(e, k, false, e))
-        return 0;
+    if (!removeChecksumInto(e, k, false, e)) return 0;
     const size_t m = k - 1;
     unmixBits(e, m, e + k);
-    if (!removeChecksumInto(e, m, true, e))
-        return 0;
+    if (!removeChecksumInto(e, m, true, e)) return 0;
     std::memcpy(out, e, size_t(n));
     return 1;
 }
@@ -204,7 +185,6 @@ int MgDecode(std::string_view text, uint8_t* out, int n)
 int MgDecodedLength(std::string_view text)
 {
     const size_t k = text.size() / 2;
-    if (k < 3)
-        return 0;
+    if (k < 3) return 0;
     return k - 2 > size_t(INT_MAX) ? INT_MAX : int(k - 2);
 }

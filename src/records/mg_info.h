@@ -20,13 +20,13 @@ struct MgScoreRow {
 };
 
 struct MgInfo {
-    uint32_t stampTick;    // identity stamp, first half: tick count when made
-    uint32_t stampTime;    // identity stamp, second half: calendar seconds when made
-    int32_t windowX;       // main window's left edge, screen pixels
-    int32_t windowY;       // main window's top edge
-    uint32_t totalClicks;  // clicks in the game view, wraps
-    uint32_t totalPlayMs;  // milliseconds spent running, wraps
-    char playerName[20];   // last name entered, Shift-JIS, NUL-terminated
+    uint32_t stampTick;               // identity stamp, first half: tick count when made
+    uint32_t stampTime;               // identity stamp, second half: calendar seconds when made
+    int32_t windowX;                  // main window's left edge, screen pixels
+    int32_t windowY;                  // main window's top edge
+    uint32_t totalClicks;             // clicks in the game view, wraps
+    uint32_t totalPlayMs;             // milliseconds spent running, wraps
+    char playerName[20];              // last name entered, Shift-JIS, NUL-terminated
     MgScoreRow scores[kMgScoreRows];  // best first; the first empty row ends the table
 };
 

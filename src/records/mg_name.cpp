@@ -17,8 +17,7 @@ public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter()
     {
-        if (ok())
-            iconv_close(cd_);
+        if (ok()) iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -42,15 +41,13 @@ private:
 // The CP932 bytes of the one character `sequence`, or "" when it has none.
 std::string recordCharacter(Converter& toCp932, std::string_view sequence)
 {
-    if (sequence.size() == 1)
-        return std::string(sequence);  // ASCII is the same in both
+    if (sequence.size() == 1) return std::string(sequence);  // ASCII is the same in both
     char bytes[8];
     const char* in = sequence.data();
     size_t inLeft = sequence.size();
     char* out = bytes;
     size_t outLeft = sizeof bytes;
-    if (!toCp932.ok() || !toCp932.convert(in, inLeft, out, outLeft) || inLeft != 0)
-        return "";
+    if (!toCp932.ok() || !toCp932.convert(in, inLeft, out, outLeft) || inLeft != 0) return "";
     return std::string(bytes, out);
 }
 
@@ -65,14 +62,12 @@ std::string toRecordCharacter(Converter& toCp932, std::string_view sequence)
 
 size_t MgUtf8SequenceLength(std::string_view text)
 {
-    if (text.empty())
-        return 0;
+    if (text.empty()) return 0;
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
     size_t length = 0;
     unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead < 0x80)
-        return 1;
+    if (lead < 0x80) return 1;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
@@ -84,13 +79,10 @@ size_t MgUtf8SequenceLength(std::string_view text)
         low = lead == 0xF0 ? 0x90 : 0x80;
         high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing past U+10FFFF
     }
-    if (length == 0 || length > text.size())
-        return 0;
-    if (byte(1) < low || byte(1) > high)
-        return 0;
+    if (length == 0 || length > text.size()) return 0;
+    if (byte(1) < low || byte(1) > high) return 0;
     for (size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
     return length;
 }
 
@@ -101,8 +93,7 @@ std::string_view MgFieldText(const char* field, size_t fieldSize)
 
 size_t MgNameFromUtf8(std::string_view utf8, char* field, size_t fieldSize, size_t maxBytes)
 {
-    if (fieldSize == 0)
-        return 0;
+    if (fieldSize == 0) return 0;
     const size_t limit = std::min(maxBytes, fieldSize - 1);
     Converter toCp932(kRecordCharset, "UTF-8");
     std::string name;
@@ -110,8 +101,7 @@ size_t MgNameFromUtf8(std::string_view utf8, char* field, size_t fieldSize, size
         const size_t length = MgUtf8SequenceLength(utf8);
         const std::string character =
             length == 0 ? "?" : toRecordCharacter(toCp932, utf8.substr(0, length));
-        if (name.size() + character.size() > limit)
-            break;
+        if (name.size() + character.size() > limit) break;
         name += character;
         utf8.remove_prefix(length == 0 ? 1 : length);  // a stray byte costs only itself
     }
@@ -125,10 +115,8 @@ bool MgUtf8FitsCp932(std::string_view utf8)
     Converter toCp932(kRecordCharset, "UTF-8");
     while (!utf8.empty()) {
         const size_t length = MgUtf8SequenceLength(utf8);
-        if (length == 0 || utf8.front() == '\0')
-            return false;
-        if (recordCharacter(toCp932, utf8.substr(0, length)).empty())
-            return false;
+        if (length == 0 || utf8.front() == '\0') return false;
+        if (recordCharacter(toCp932, utf8.substr(0, length)).empty()) return false;
         utf8.remove_prefix(length);
     }
     return true;

@@ -32,18 +32,15 @@ size_t MgUtf8SequenceLength(std::string_view text);
 // The field's bytes up to its NUL or its end.
 std::string_view MgFieldText(const char* field, size_t fieldSize);
 
-template <size_t N>
-size_t MgNameFromUtf8(std::string_view utf8, char (&field)[N])
+template<size_t N> size_t MgNameFromUtf8(std::string_view utf8, char (&field)[N])
 {
     return MgNameFromUtf8(utf8, field, N);
 }
-template <size_t N>
-std::string MgNameToUtf8(const char (&field)[N])
+template<size_t N> std::string MgNameToUtf8(const char (&field)[N])
 {
     return MgNameToUtf8(field, N);
 }
-template <size_t N>
-std::string_view MgFieldText(const char (&field)[N])
+template<size_t N> std::string_view MgFieldText(const char (&field)[N])
 {
     return MgFieldText(field, N);
 }

@@ -18,8 +18,8 @@ void MgApplyDefaults(MgInfo& record, pq::WorkAreaSize workArea)
     std::memcpy(record.playerName, kMgDefaultPlayerName, sizeof kMgDefaultPlayerName);
 }
 
-bool MgLoadRecord(pq::ProfileStore& store, std::string_view productCode,
-                  pq::WorkAreaSize workArea, MgInfo& record)
+bool MgLoadRecord(pq::ProfileStore& store, std::string_view productCode, pq::WorkAreaSize workArea,
+                  MgInfo& record)
 {
     const std::optional<std::string> text = store.readProfileString(kMgProfileSection, productCode);
     if (text && MgDecodedLength(*text) == kMgInfoSize &&

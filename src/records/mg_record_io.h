@@ -25,8 +25,8 @@ void MgApplyDefaults(MgInfo& record, pq::WorkAreaSize workArea);
 // written to the stamp file; returns true. Otherwise (missing, damaged, wrong
 // length) the record takes its stamp from the stamp file, or a new one, and
 // the defaults; returns false.
-bool MgLoadRecord(pq::ProfileStore& store, std::string_view productCode,
-                  pq::WorkAreaSize workArea, MgInfo& record);
+bool MgLoadRecord(pq::ProfileStore& store, std::string_view productCode, pq::WorkAreaSize workArea,
+                  MgInfo& record);
 
 // Writes the record's 732-character text as the profile value. False when it
 // could not be stored; the previous value is then still there.

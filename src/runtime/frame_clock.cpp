@@ -12,8 +12,7 @@ uint32_t stepTime() { return pq::clock().timeMs(); }
 
 void showSystemCursor(bool shown)
 {
-    if (klGameWindow)
-        klGameWindow->showCursor(shown);
+    if (klGameWindow) klGameWindow->showCursor(shown);
     klCursorShown = shown ? 1 : 0;
 }
 
@@ -29,13 +28,11 @@ bool pointerOverGameArea(pq::Point p, pq::Point origin)
 // pointer there) and shown elsewhere and while the host has the game frozen.
 void updateCursor(int active)
 {
-    if (!klGameWindow)
-        return;
+    if (!klGameWindow) return;
     const pq::Point p = klGameWindow->cursorPos();
     klGameWindow->setCursorPos(p);  // nudges the platform into refreshing the cursor
     if (!pointerOverGameArea(p, klGameWindow->clientOrigin())) {
-        if (!klCursorShown)
-            showSystemCursor(true);
+        if (!klCursorShown) showSystemCursor(true);
     } else if (klCursorShown && active && !klHostStopped) {
         showSystemCursor(false);
     }
@@ -51,8 +48,7 @@ void rebuildDisplayIfDue()
     klDrawRelease();
     klDrawInit(klGameWidth, klGameHeight, 8);
     klTrace("dc %dbit\n", klDisplayBits);
-    for (int i = 0; i < klObjectCount; ++i)
-        klDrawReloadObject(i);
+    for (int i = 0; i < klObjectCount; ++i) klDrawReloadObject(i);
     klDrawReloadPalette();
 }
 
@@ -60,8 +56,7 @@ void rebuildDisplayIfDue()
 
 int CMgGameModule::tick(int active)
 {
-    if (klEnded)
-        return 1;
+    if (klEnded) return 1;
     updateCursor(active);
     if (!active) {
         klNextStep = stepTime();  // no catch-up for the time spent inactive
@@ -70,8 +65,7 @@ int CMgGameModule::tick(int active)
     rebuildDisplayIfDue();
 
     const uint32_t now = stepTime();
-    if (!klTimeReached(now, klNextStep))
-        return 1;
+    if (!klTimeReached(now, klNextStep)) return 1;
     // floor((now - due) / 16) + 1 steps, one draw; klNextStep ends after now.
     klNextStep += klStepLength;
     while (klTimeReached(now, klNextStep)) {
@@ -87,13 +81,11 @@ int CMgGameModule::tick(int active)
 
 void CMgGameModule::pause(int paused)
 {
-    if (klEnded || paused == klHostStopped)
-        return;
+    if (klEnded || paused == klHostStopped) return;
     const uint32_t t = pq::clock().tickCount();
     klPauseMark = paused ? t : t - klPauseMark;
     klNextStep = stepTime();
-    if (!klCursorShown)
-        showSystemCursor(true);
+    if (!klCursorShown) showSystemCursor(true);
     // One more pass and picture so the frozen scene is current; the pass runs
     // nothing when the host is already paused. The latches stay as they are.
     klTaskExec();

@@ -40,12 +40,10 @@ DrawnSprite drawnOf(const klSprite& s)
                        s.scaled};
 }
 
-template <class Visit>
-void forEachVisible(Visit&& visit)
+template<class Visit> void forEachVisible(Visit&& visit)
 {
     for (klSprite* s = klSpriteHead ? klSpriteHead->next : nullptr; s; s = s->next)
-        if (s->visible)
-            visit(*s);
+        if (s->visible) visit(*s);
 }
 
 bool sameAsLastDraw()
@@ -75,8 +73,7 @@ void remember()
 
 void klDrawSpritesIfChanged()
 {
-    if (sameAsLastDraw())
-        return;
+    if (sameAsLastDraw()) return;
     klSpriteDrawAll();
     remember();
 }

@@ -21,8 +21,7 @@ int CMgGameModule::start()
     klGameWindow = klHost ? klHost->window() : nullptr;
     if (!klDrawInit(klGameWidth, klGameHeight, 8)) {
         klDrawRelease();
-        if (klGameWindow)
-            klGameWindow->destroy();
+        if (klGameWindow) klGameWindow->destroy();
         return 1;
     }
     klSoundInit();  // without sound the game runs silently
@@ -33,8 +32,7 @@ int CMgGameModule::start()
 
     // The game draws its own pointer over the game area.
     klCursorShown = 1;
-    if (klGameWindow)
-        klGameWindow->showCursor(false);
+    if (klGameWindow) klGameWindow->showCursor(false);
     klCursorShown = 0;
     return 0;
 }
@@ -67,8 +65,7 @@ void releaseButton(uint8_t& held, uint8_t& up)
 
 void realizePaletteOn8Bit()
 {
-    if (klDisplayBits == 8)
-        klDrawRealizePalette();
+    if (klDisplayBits == 8) klDrawRealizePalette();
 }
 
 }  // namespace
@@ -77,43 +74,27 @@ int CMgGameModule::message(const pq::Message& m)
 {
     namespace msg = pq::msg;
     switch (m.id) {
-    case msg::Move:
-        klNextStep = pq::clock().timeMs();
-        break;
-    case msg::Paint:
-        klDrawFlip();
-        break;
-    case msg::DisplayChange:
-        klDrawMarkLost();
-        break;
+    case msg::Move: klNextStep = pq::clock().timeMs(); break;
+    case msg::Paint: klDrawFlip(); break;
+    case msg::DisplayChange: klDrawMarkLost(); break;
     case msg::MouseMove:
         klInput.x = pq::pointX(m.lParam);
         klInput.y = pq::pointY(m.lParam);
         break;
     case msg::LButtonDown:
-    case msg::LButtonDblClk:
-        pressButton(klInput.leftHeld, klInput.leftDown, klInput.leftUp);
-        break;
-    case msg::LButtonUp:
-        releaseButton(klInput.leftHeld, klInput.leftUp);
-        break;
+    case msg::LButtonDblClk: pressButton(klInput.leftHeld, klInput.leftDown, klInput.leftUp); break;
+    case msg::LButtonUp: releaseButton(klInput.leftHeld, klInput.leftUp); break;
     case msg::RButtonDown:
     case msg::RButtonDblClk:
         pressButton(klInput.rightHeld, klInput.rightDown, klInput.rightUp);
         break;
-    case msg::RButtonUp:
-        releaseButton(klInput.rightHeld, klInput.rightUp);
-        break;
-    case msg::QueryNewPalette:
-        realizePaletteOn8Bit();
-        break;
+    case msg::RButtonUp: releaseButton(klInput.rightHeld, klInput.rightUp); break;
+    case msg::QueryNewPalette: realizePaletteOn8Bit(); break;
     case msg::PaletteChanged:
         // Our own realisation also announces a change; answering it would loop.
-        if (m.wParam != reinterpret_cast<uintptr_t>(m.window))
-            realizePaletteOn8Bit();
+        if (m.wParam != reinterpret_cast<uintptr_t>(m.window)) realizePaletteOn8Bit();
         break;
-    default:
-        break;
+    default: break;
     }
     return 1;
 }

@@ -6,8 +6,7 @@ namespace {
 
 void quitThroughHost()
 {
-    if (klHost)
-        klHost->forceQuit(nullptr);
+    if (klHost) klHost->forceQuit(nullptr);
 }
 
 }  // namespace
@@ -18,8 +17,7 @@ CMgHost::CMgHost() { klErrorHook.quitProgram = quitThroughHost; }
 
 int CMgHost::forceQuit(const char* message)
 {
-    if (!mainWindow_)
-        return 0;
+    if (!mainWindow_) return 0;
     if (message) {
         mainWindow_->hide();
         mainWindow_->messageBox(message, "強制終了", pq::BoxIcon::Error);

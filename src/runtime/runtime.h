@@ -32,8 +32,8 @@ struct GameDescription {
     std::string shortTitle;   // unit printed after every score
     int width = 0;            // client size of the game window
     int height = 0;
-    int tickInterval = 0;     // the pump ticks only after more than this many ms
-    int usesPack = 0;         // nonzero: open the resource pack before start
+    int tickInterval = 0;  // the pump ticks only after more than this many ms
+    int usesPack = 0;      // nonzero: open the resource pack before start
 };
 
 // Run state kept by the host.
@@ -54,11 +54,11 @@ public:
     virtual void describe(GameDescription& out) = 0;
     // 0 success; 1 the display failed to initialise; other nonzero: no resources.
     virtual int start() = 0;
-    virtual int end() = 0;                            // always 1
-    virtual int tick(int active) = 0;                 // always 1 (0 would close the window)
-    virtual int message(const pq::Message& m) = 0;    // always 1
+    virtual int end() = 0;                          // always 1
+    virtual int tick(int active) = 0;               // always 1 (0 would close the window)
+    virtual int message(const pq::Message& m) = 0;  // always 1
     virtual void started() = 0;
-    virtual void pause(int paused) = 0;               // 1 freeze, 0 unfreeze
+    virtual void pause(int paused) = 0;  // 1 freeze, 0 unfreeze
     virtual void stopped() = 0;
 
     // Milliseconds until tick(1) next has a logic step to run (0: one is due
@@ -71,9 +71,9 @@ public:
 // through this interface, hence the protected non-virtual destructor.
 class CMgHost {
 public:
-    virtual pq::GameWindow* window() = 0;             // the 400 x 300 game view
-    virtual int setRunState(int request) = 0;         // after 0: stopped, and stopped() ran
-    virtual int runState() = 0;                       // klRunStopped / Running / Paused
+    virtual pq::GameWindow* window() = 0;      // the 400 x 300 game view
+    virtual int setRunState(int request) = 0;  // after 0: stopped, and stopped() ran
+    virtual int runState() = 0;                // klRunStopped / Running / Paused
     virtual void reportResult(const char* text, int value) = 0;  // host copies both
     virtual void setTickInterval(int ms) = 0;
     virtual int tickInterval() = 0;
@@ -115,9 +115,9 @@ struct klTask {
     klTask* prev;                   // toward lower priority; null only on the head sentinel
     klTask* next;                   // toward higher priority; null only on the tail sentinel
     int16_t state;
-    int16_t priority;               // lower runs earlier; created tasks 16..32766
-    void* work;                     // work area; the task's first state initialises it
-    uint8_t runMask;                // runs in a pass only when bit 0 is set
+    int16_t priority;  // lower runs earlier; created tasks 16..32766
+    void* work;        // work area; the task's first state initialises it
+    uint8_t runMask;   // runs in a pass only when bit 0 is set
 };
 
 inline constexpr int klTaskPriorityMin = 16;
@@ -153,27 +153,27 @@ extern void* klTaskWork;
 // ---------------------------------------------------------------------------
 
 struct klSprite {
-    klSprite* prev;       // null only on the head node
-    klSprite* next;       // null on the last node
-    uint32_t priority;    // lower is drawn first (beneath)
-    int visible;          // nonzero: drawn
-    int object;           // object table index of the picture
-    int x, y;             // destination top-left; may lie off the surface (blitters clip)
-    int right, bottom;    // destination right/bottom (exclusive), only when scaled
+    klSprite* prev;     // null only on the head node
+    klSprite* next;     // null on the last node
+    uint32_t priority;  // lower is drawn first (beneath)
+    int visible;        // nonzero: drawn
+    int object;         // object table index of the picture
+    int x, y;           // destination top-left; may lie off the surface (blitters clip)
+    int right, bottom;  // destination right/bottom (exclusive), only when scaled
     int srcLeft, srcTop, srcRight, srcBottom;  // source rectangle, right/bottom exclusive
-    uint8_t scaled;       // nonzero: stretch the source to (x, y)-(right, bottom)
+    uint8_t scaled;  // nonzero: stretch the source to (x, y)-(right, bottom)
 };
 
 // Head node of the list (never drawn); null before klSpriteInit and after klSpriteRelease.
 extern klSprite* klSpriteHead;
 
-int klSpriteInit();                          // 1
+int klSpriteInit();  // 1
 // New invisible node before all nodes of the same priority. Allocation
 // failure (or a call outside init..release) stops the program with a message.
 klSprite* klSpriteCreate(uint32_t priority);
-int klSpriteDrawAll();                       // 1
-void klSpriteHideAll(klSprite* anyNode);     // hides every node of that list
-int klSpriteRelease();                       // 1; every sprite pointer becomes invalid
+int klSpriteDrawAll();                    // 1
+void klSpriteHideAll(klSprite* anyNode);  // hides every node of that list
+int klSpriteRelease();                    // 1; every sprite pointer becomes invalid
 
 // ---------------------------------------------------------------------------
 // Frame clock state the game reads
@@ -193,8 +193,8 @@ struct klMouseInput {
 };
 extern klMouseInput klInput;
 
-extern int klCursorShown;               // 1 while this module shows the system cursor
-extern uint32_t klPauseMark;            // tick count at freeze; after unfreeze the freeze length
+extern int klCursorShown;     // 1 while this module shows the system cursor
+extern uint32_t klPauseMark;  // tick count at freeze; after unfreeze the freeze length
 
 // ---------------------------------------------------------------------------
 // The game module

@@ -14,9 +14,9 @@ inline constexpr int klGameHeight = klAreaHeight;
 // Clock state besides what runtime.h exposes. Like klInput, klCursorShown,
 // klPauseMark and the display-lost mark it is rewritten by every start();
 // nothing else wipes it.
-extern int klEnded;                 // end() ran: tick and pause return at once
-extern uint32_t klNextStep;         // step-timer time the next logic step is due
-extern int klHostStopped;           // last argument of pause()
+extern int klEnded;          // end() ran: tick and pause return at once
+extern uint32_t klNextStep;  // step-timer time the next logic step is due
+extern int klHostStopped;    // last argument of pause()
 
 // True when the wrapping millisecond time `now` has reached `due`. Times are
 // compared by their difference so the 32-bit wrap every 49.7 days is harmless.

@@ -10,26 +10,21 @@ int klSpriteInit()
 {
     klSpriteRelease();  // a second start must not leak the previous list
     klSpriteHead = static_cast<klSprite*>(std::calloc(1, sizeof(klSprite)));
-    if (!klSpriteHead)
-        klFatal("klSpriteInit", "out of memory");
+    if (!klSpriteHead) klFatal("klSpriteInit", "out of memory");
     return 1;
 }
 
 klSprite* klSpriteCreate(uint32_t priority)
 {
-    if (!klSpriteHead)
-        klFatal("klSpriteCreate", "sprite list not initialised");
+    if (!klSpriteHead) klFatal("klSpriteCreate", "sprite list not initialised");
     klSprite* at = klSpriteHead;
-    while (at->next && at->next->priority < priority)
-        at = at->next;
+    while (at->next && at->next->priority < priority) at = at->next;
 
     auto* node = static_cast<klSprite*>(std::calloc(1, sizeof(klSprite)));
-    if (!node)
-        klFatal("klSpriteCreate", "out of memory");
+    if (!node) klFatal("klSpriteCreate", "out of memory");
     node->prev = at;
     node->next = at->next;
-    if (at->next)
-        at->next->prev = node;
+    if (at->next) at->next->prev = node;
     at->next = node;
     node->priority = priority;
     return node;
@@ -38,8 +33,7 @@ klSprite* klSpriteCreate(uint32_t priority)
 int klSpriteDrawAll()
 {
     for (klSprite* s = klSpriteHead ? klSpriteHead->next : nullptr; s; s = s->next) {
-        if (!s->visible)
-            continue;
+        if (!s->visible) continue;
         if (s->scaled)
             klDrawObjectStretch(s->x, s->y, s->object, s->srcLeft, s->srcTop, s->srcRight,
                                 s->srcBottom, s->right - s->x, s->bottom - s->y);
@@ -51,13 +45,10 @@ int klSpriteDrawAll()
 
 void klSpriteHideAll(klSprite* anyNode)
 {
-    if (!anyNode)
-        return;
+    if (!anyNode) return;
     klSprite* s = anyNode;
-    while (s->prev)
-        s = s->prev;
-    for (; s; s = s->next)
-        s->visible = 0;
+    while (s->prev) s = s->prev;
+    for (; s; s = s->next) s->visible = 0;
 }
 
 int klSpriteRelease()

@@ -34,8 +34,7 @@ static void resetSentinel(klTask& t, const klTaskHandler* table, int16_t priorit
 // of the module would lose them.
 static void freeListedTasks()
 {
-    if (!s_head.next)
-        return;  // never initialised
+    if (!s_head.next) return;  // never initialised
     for (klTask* t = s_head.next; t != &s_tail;) {
         klTask* next = t->next;
         delete[] static_cast<unsigned char*>(t->work);
@@ -63,14 +62,12 @@ void* klTaskCreate(const klTaskHandler* table, int priority, uint8_t mask, uint1
 {
     if (priority < klTaskPriorityMin || priority > klTaskPriorityMax)
         klFatal("klTaskCreate", "priority outside 16..32766");
-    if (s_head.next == nullptr)
-        klFatal("klTaskCreate", "scheduler not initialised");
+    if (s_head.next == nullptr) klFatal("klTaskCreate", "scheduler not initialised");
 
     auto* task = new (std::nothrow) klTask{};
     // One byte at least, so an empty work area is still a distinct valid pointer.
     auto* work = new (std::nothrow) unsigned char[workSize ? workSize : 1]();
-    if (!task || !work)
-        klFatal("klTaskCreate", "out of memory");
+    if (!task || !work) klFatal("klTaskCreate", "out of memory");
 
     klTask* before = s_head.next;
     while (before->priority <= priority)
@@ -91,13 +88,11 @@ void* klTaskCreate(const klTaskHandler* table, int priority, uint8_t mask, uint1
 
 void klTaskExec()
 {
-    if (klHost && klHost->runState() == klRunPaused)
-        return;
+    if (klHost && klHost->runState() == klRunPaused) return;
     for (klTask* node = &s_head; node; node = klTaskCurrent->next) {
         klTaskCurrent = node;
         klTaskWork = node->work;
-        if (node->runMask & 1)
-            node->handlers[node->state]();
+        if (node->runMask & 1) node->handlers[node->state]();
         // Re-read through klTaskCurrent: a handler that deleted its own task
         // moved it back to the predecessor, so the pass goes on from there.
     }
@@ -106,8 +101,7 @@ void klTaskExec()
 int klTaskDelete(klTask* task)
 {
     // The sentinels bound the list; unlinking one would break every later pass.
-    if (!task || !task->handlers || task == &s_head || task == &s_tail)
-        return 0;
+    if (!task || !task->handlers || task == &s_head || task == &s_tail) return 0;
     task->prev->next = task->next;
     task->next->prev = task->prev;
     if (task == klTaskCurrent) {

@@ -46,10 +46,8 @@ bool mgHelpFileExists(const std::string& path)
 
 std::string mgFindHelpFile(const std::string& programPath)
 {
-    if (programPath.empty())
-        return {};
+    if (programPath.empty()) return {};
     for (const std::string& candidate : mgHelpCandidates(programPath))
-        if (mgHelpFileExists(candidate))
-            return candidate;
+        if (mgHelpFileExists(candidate)) return candidate;
     return {};
 }

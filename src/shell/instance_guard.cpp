@@ -1,8 +1,8 @@
 #include "shell/instance_guard.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QLocalSocket>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,13 +21,11 @@ constexpr qint64 kMaxRequest = 4096;
 
 CMgInstanceGuard::CMgInstanceGuard(std::string folder)
     : folder_(folder.empty() ? pq::userRuntimeDirectory() : std::move(folder))
-{
-}
+{}
 
 CMgInstanceGuard::~CMgInstanceGuard()
 {
-    if (server_)
-        server_->close();  // removes the socket file
+    if (server_) server_->close();  // removes the socket file
     block_.close();
     lock_.release();
 }
@@ -35,8 +33,7 @@ CMgInstanceGuard::~CMgInstanceGuard()
 std::string CMgInstanceGuard::startupToken()
 {
     for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
-        if (const char* token = std::getenv(name); token && *token)
-            return token;
+        if (const char* token = std::getenv(name); token && *token) return token;
     return {};
 }
 
@@ -51,8 +48,7 @@ bool CMgInstanceGuard::enter(const std::string& name, ActivateHandler onActivate
     switch (lock_.acquire(folder_, name + "Mutex")) {
     case pq::InstanceLock::Result::Owned: return enterAsFirst(name);
     case pq::InstanceLock::Result::HeldElsewhere:
-        if (activate)
-            activateFirst(name);
+        if (activate) activateFirst(name);
         return false;
     case pq::InstanceLock::Result::Failed: break;
     }
@@ -64,8 +60,7 @@ bool CMgInstanceGuard::enter(const std::string& name, ActivateHandler onActivate
 // copy that died: both are taken over.
 bool CMgInstanceGuard::enterAsFirst(const std::string& name)
 {
-    if (!block_.create(folder_, name, 1, true))
-        return true;
+    if (!block_.create(folder_, name, 1, true)) return true;
     const uint32_t id = static_cast<uint32_t>(::getpid());
     if (uint32_t* words = block_.view()) {
         words[0] = id;
@@ -96,17 +91,14 @@ void CMgInstanceGuard::removeLeftoverSockets(const std::string& name)
 void CMgInstanceGuard::activateFirst(const std::string& name)
 {
     pq::SharedBlock other;
-    if (!other.open(folder_, name))
-        return;
+    if (!other.open(folder_, name)) return;
     const uint32_t* words = other.view();
     const uint32_t id = words ? words[0] : 0;
     other.close();
-    if (id == 0)
-        return;
+    if (id == 0) return;
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(socketPath(name, id)));
-    if (!socket.waitForConnected(kActivateTimeoutMs))
-        return;
+    if (!socket.waitForConnected(kActivateTimeoutMs)) return;
     socket.write((kActivateVerb + startupToken() + "\n").c_str());
     socket.waitForBytesWritten(kActivateTimeoutMs);
     // The first copy closes the connection once it has acted.
@@ -119,8 +111,7 @@ void CMgInstanceGuard::serveRequest()
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         connect(client, &QLocalSocket::readyRead, this, [this, client] {
             if (!client->canReadLine()) {
-                if (client->bytesAvailable() > kMaxRequest)
-                    client->disconnectFromServer();
+                if (client->bytesAvailable() > kMaxRequest) client->disconnectFromServer();
                 return;
             }
             const QByteArray line = client->readLine(kMaxRequest).trimmed();
@@ -131,8 +122,7 @@ void CMgInstanceGuard::serveRequest()
             // A token is a short printable word; anything else is dropped.
             if (std::any_of(token.begin(), token.end(), [](char c) { return c <= ' ' || c > '~'; }))
                 token.clear();
-            if (onActivate_)
-                onActivate_(token);
+            if (onActivate_) onActivate_(token);
         });
     }
 }

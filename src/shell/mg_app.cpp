@@ -15,7 +15,8 @@ namespace {
 // application object exists.
 int& prepareToolkit(int& argc)
 {
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     return argc;
 }
 
@@ -69,10 +70,10 @@ CMgApp::Start CMgApp::initInstance()
     guard_ = std::make_unique<CMgInstanceGuard>();
     const std::string name = frame_->description().productCode;
     if (!guard_->enter(name, [this](const std::string& token) { bringForward(token); })) {
-        if (!guard_->failed())
-            return Start::AlreadyRunning;
-        std::fprintf(stderr, "porotta: no private runtime folder for the single-instance lock "
-                             "(XDG_RUNTIME_DIR or the temporary folder)\n");
+        if (!guard_->failed()) return Start::AlreadyRunning;
+        std::fprintf(stderr,
+                     "porotta: no private runtime folder for the single-instance lock "
+                     "(XDG_RUNTIME_DIR or the temporary folder)\n");
         return Start::Failed;
     }
     return frame_->showFrame() ? Start::Run : Start::Failed;
@@ -82,10 +83,8 @@ CMgApp::Start CMgApp::initInstance()
 // restored, any other raised and activated, with the desktop's token for it.
 void CMgApp::bringForward(const std::string& token)
 {
-    if (!frame_ || frame_->isHidden())
-        return;
-    if (!token.empty())
-        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(token));
+    if (!frame_ || frame_->isHidden()) return;
+    if (!token.empty()) qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(token));
     if (frame_->isMinimized()) {
         frame_->showNormal();
         return;

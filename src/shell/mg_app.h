@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <memory>
 
+#include "platform/url_opener.h"
 #include "shell/instance_guard.h"
 #include "shell/mg_frame.h"
 #include "shell/mg_pump.h"
-#include "platform/url_opener.h"
 
 class CMgApp final : public QApplication {
 public:

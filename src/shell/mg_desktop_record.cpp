@@ -7,8 +7,7 @@
 
 CMgDesktopRecord::CMgDesktopRecord(const std::string& title, std::string productCode)
     : store_(kMgProfileOrganisation, title), productCode_(std::move(productCode))
-{
-}
+{}
 
 void CMgDesktopRecord::load(pq::WorkAreaSize workArea)
 {

@@ -15,13 +15,13 @@
 #include "dialogs/commands.h"
 #include "dialogs/high_score.h"
 #include "dialogs/new_record.h"
-#include "dialogs/version.h"
 #include "dialogs/strings.h"
 #include "dialogs/transition.h"
+#include "dialogs/version.h"
 #include "graphics/graphics.h"
 #include "platform/url_opener.h"
-#include "records/mg_scores.h"
 #include "platform/work_area.h"
+#include "records/mg_scores.h"
 #include "shell/help.h"
 #include "shell/message_box.h"
 #include "shell/window_placement.h"
@@ -47,16 +47,14 @@ QList<QRect> availableAreas()
     if (QScreen* primary = QGuiApplication::primaryScreen())
         areas.append(primary->availableGeometry());
     for (QScreen* screen : QGuiApplication::screens())
-        if (screen != QGuiApplication::primaryScreen())
-            areas.append(screen->availableGeometry());
+        if (screen != QGuiApplication::primaryScreen()) areas.append(screen->availableGeometry());
     return areas;
 }
 
 GameDescription describe(CMgGame* game)
 {
     GameDescription d;
-    if (game)
-        game->describe(d);
+    if (game) game->describe(d);
     return d;
 }
 
@@ -70,8 +68,8 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
       description_(describe(game_.get())),
       packResourceId_(packResourceId),
       record_(description_.title, description_.productCode),
-      view_(new CMgView(sideOr(description_.width, klAreaWidth), sideOr(description_.height, klAreaHeight),
-                        this)),
+      view_(new CMgView(sideOr(description_.width, klAreaWidth),
+                        sideOr(description_.height, klAreaHeight), this)),
       bar_(new CMgButtonBar(this)),
       programPath_(QCoreApplication::applicationFilePath().toStdString())
 {
@@ -102,14 +100,11 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
 CMgFrame::~CMgFrame()
 {
     // A game still running is not stopped here, so its time is not counted.
-    if (initialised_)
-        game_->end();
+    if (initialised_) game_->end();
     game_.reset();
     pack_.clear();
-    if (klHost == this)
-        klHost = nullptr;
-    if (&pq::workArea() == &workArea_)
-        pq::setWorkArea(nullptr);
+    if (klHost == this) klHost = nullptr;
+    if (&pq::workArea() == &workArea_) pq::setWorkArea(nullptr);
 }
 
 CFlexButton* CMgFrame::stopButton() const { return bar_->button(kCmdStop); }
@@ -124,12 +119,12 @@ QPoint CMgFrame::restoredFramePosition() const
 
 bool CMgFrame::showFrame()
 {
-    if (!game_)
-        return false;
+    if (!game_) return false;
     record_.load(pq::workArea().size());
     placeFrame();
     setWindowTitle(QString::fromStdString(description_.title));
-    CMgTransitionDlg transition(QRect(pos(), sizeHint() + (frameGeometry().size() - geometry().size())));
+    CMgTransitionDlg transition(
+        QRect(pos(), sizeHint() + (frameGeometry().size() - geometry().size())));
     transition.run();
     show();
     placeFrame();  // the decorations' size is only known now
@@ -146,15 +141,13 @@ void CMgFrame::placeFrame()
     const QSize outer = sizeHint() + (frameGeometry().size() - geometry().size());
     const QPoint stored(record_.info().windowX, record_.info().windowY);
     const QPoint at = mgPlaceWindow(QRect(stored, outer), availableAreas());
-    if (at != pos() || !isVisible())
-        move(at);
+    if (at != pos() || !isVisible()) move(at);
 }
 
 // The start-up step, when the fly-in is over.
 void CMgFrame::startUp()
 {
-    if (initialised_ || destroyed_ || !game_)
-        return;
+    if (initialised_ || destroyed_ || !game_) return;
     repaint();
     if (description_.usesPack && !pack_.open(packResourceId_)) {
         // The cause (often the temporary folder, not the installation) goes
@@ -178,7 +171,8 @@ void CMgFrame::startUp()
 
 void CMgFrame::failStartUp(const std::string& text, const std::string& cause)
 {
-    std::fprintf(stderr, "porotta: %s%s%s\n", text.c_str(), cause.empty() ? "" : " ", cause.c_str());
+    std::fprintf(stderr, "porotta: %s%s%s\n", text.c_str(), cause.empty() ? "" : " ",
+                 cause.c_str());
     messageBox(cause.empty() ? text : text + "\n" + cause, description_.title, pq::BoxIcon::Error);
     destroy();
 }
@@ -188,8 +182,7 @@ void CMgFrame::failStartUp(const std::string& text, const std::string& cause)
 void CMgFrame::installKeys()
 {
     for (const MgCommandEntry& entry : kMgCommands) {
-        if (entry.key == Qt::Key_unknown)
-            continue;
+        if (entry.key == Qt::Key_unknown) continue;
         auto* shortcut = new QShortcut(QKeySequence(entry.key), this);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setAutoRepeat(false);  // a held F6 must not flicker the pause
@@ -213,10 +206,8 @@ int CMgFrame::setRunState(int request)
 void CMgFrame::updateButtons()
 {
     const bool stopped = runState_.state() == klRunStopped;
-    if (CFlexButton* start = bar_->button(kCmdStart))
-        start->setEnabled(stopped);
-    if (CFlexButton* reset = bar_->button(kCmdReset))
-        reset->setEnabled(!stopped);
+    if (CFlexButton* start = bar_->button(kCmdStart)) start->setEnabled(stopped);
+    if (CFlexButton* reset = bar_->button(kCmdReset)) reset->setEnabled(!stopped);
     if (CFlexButton* stop = stopButton()) {
         stop->setChecked(runState_.state() == klRunPaused);
         stop->setEnabled(!stopped);
@@ -226,8 +217,7 @@ void CMgFrame::updateButtons()
 void CMgFrame::toggleStop()
 {
     CFlexButton* stop = stopButton();
-    if (!stop || !stop->isEnabled())
-        return;
+    if (!stop || !stop->isEnabled()) return;
     stop->setChecked(!stop->isChecked());
     setRunState(klRequestTogglePause);
 }
@@ -246,9 +236,7 @@ void CMgFrame::command(int id)
     case kCmdToggleStop: toggleStop(); break;
     case kCmdReset: reset(); break;
     case kCmdHighScores:
-    case kCmdVersion:
-        runModal([this, id] { runDialog(id); });
-        break;
+    case kCmdVersion: runModal([this, id] { runDialog(id); }); break;
     case kCmdExit: destroy(); break;
     case kCmdHelp: openHelp(); break;
     default: break;
@@ -260,14 +248,12 @@ void CMgFrame::command(int id)
 // takes it back whenever no widget of the program holds it.
 void CMgFrame::keepKeysWorking()
 {
-    if (!destroyed_ && isVisible() && !QApplication::focusWidget())
-        view_->setFocus();
+    if (!destroyed_ && isVisible() && !QApplication::focusWidget()) view_->setFocus();
 }
 
 void CMgFrame::suspendForModal()
 {
-    if (!active_)
-        return;
+    if (!active_) return;
     if (runState_.state() == klRunStopped) {
         game_->pause(1);
         pausedForModal_ = false;
@@ -275,8 +261,7 @@ void CMgFrame::suspendForModal()
         return;
     }
     pausedForModal_ = runState_.state() == klRunRunning;
-    if (pausedForModal_)
-        toggleStop();
+    if (pausedForModal_) toggleStop();
 }
 
 void CMgFrame::resumeAfterModal()
@@ -307,8 +292,7 @@ void CMgFrame::runModal(const std::function<void()>& body)
 
 void CMgFrame::activationChanged(bool activated)
 {
-    if (!initialised_ || destroyed_)
-        return;
+    if (!initialised_ || destroyed_) return;
     active_ = activated;
     if (activated) {
         if (runState_.state() == klRunPaused && pausedByDeactivation_) {
@@ -329,13 +313,10 @@ void CMgFrame::viewMessage(const pq::Message& m)
         handleResult();
         return;
     }
-    if (!initialised_ || destroyed_)
-        return;
-    if (isButtonDown(m.id))
-        runState_.viewMessage(m.id);
+    if (!initialised_ || destroyed_) return;
+    if (isButtonDown(m.id)) runState_.viewMessage(m.id);
     game_->message(m);
-    if (m.id == pq::msg::Paint)
-        game_->tick(0);
+    if (m.id == pq::msg::Paint) game_->tick(0);
 }
 
 void CMgFrame::reportResult(const char* text, int value)
@@ -369,14 +350,11 @@ void CMgFrame::runDialog(int id)
 // soon as the name is in it, so a crash after a good round loses nothing.
 void CMgFrame::handleResult()
 {
-    if (destroyed_ || !record_.loaded())
-        return;
+    if (destroyed_ || !record_.loaded()) return;
     const int row = MgInsertScore(record_.info(), resultText_, static_cast<uint32_t>(resultValue_));
-    if (row < 0)
-        return;
+    if (row < 0) return;
     suspendForModal();
-    if (QWidget* grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     ++modalDepth_;
     {
         CMgNewRecordDlg dialog(record_.info(), row, description_, this);
@@ -390,15 +368,15 @@ void CMgFrame::handleResult()
 void CMgFrame::openHelp()
 {
     runModal([this] {
-        if (programPath_.empty())
-            return;
+        if (programPath_.empty()) return;
         const std::string path = mgFindHelpFile(programPath_);
         if (path.empty()) {
             messageBox(mgString(kStrHelpMissing).toStdString(), description_.title,
                        pq::BoxIcon::Error);
             return;
         }
-        pq::urlOpener().open(QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString());
+        pq::urlOpener().open(
+            QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString());
     });
 }
 
@@ -415,10 +393,10 @@ void CMgFrame::messageBox(const std::string& text, const std::string& caption, p
 void CMgFrame::saveRecord()
 {
     recordSaveFailed_ = !record_.save();
-    if (!recordSaveFailed_ || saveFailureTold_)
-        return;
+    if (!recordSaveFailed_ || saveFailureTold_) return;
     saveFailureTold_ = true;
-    std::fprintf(stderr, "porotta: can't save the player record (%s); the one stored before is kept\n",
+    std::fprintf(stderr,
+                 "porotta: can't save the player record (%s); the one stored before is kept\n",
                  record_.saveError().c_str());
     if (interactive_)
         mgMessageBox(nullptr, mgString(kStrRecordNotSaved).toStdString(), description_.title,
@@ -427,8 +405,7 @@ void CMgFrame::saveRecord()
 
 bool CMgFrame::destroy()
 {
-    if (destroyed_)
-        return false;
+    if (destroyed_) return false;
     destroyed_ = true;
     if (record_.loaded()) {
         const QPoint at = restoredFramePosition();
@@ -436,8 +413,7 @@ bool CMgFrame::destroy()
     }
     QWidget::hide();
     view_->destroy();
-    if (record_.loaded())
-        saveRecord();
+    if (record_.loaded()) saveRecord();
     emit tickingChanged();
     emit frameDestroyed();
     return true;

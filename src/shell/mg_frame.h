@@ -23,12 +23,11 @@
 #include "runtime/runtime.h"
 #include "shell/mg_desktop_record.h"
 #include "shell/mg_pack.h"
-#include "shell/pack_format.h"
 #include "shell/mg_run_state.h"
 #include "shell/mg_view.h"
+#include "shell/pack_format.h"
 
 class CFlexButton;
-
 
 class CMgFrame final : public QWidget, public CMgHost, public pq::MainWindow {
     Q_OBJECT

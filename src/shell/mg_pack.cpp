@@ -32,8 +32,7 @@ bool CMgPack::open(uint32_t resourceId)
     clear();
     lastError_.clear();
     const auto pack = pq::findResource(pq::kPackResourceType, resourceId);
-    if (!pack)
-        return fail("the program carries no resource pack " + std::to_string(resourceId));
+    if (!pack) return fail("the program carries no resource pack " + std::to_string(resourceId));
 
     const std::string tempDir = pq::tempDirectory();
     pq::removeDeadProcessFiles(tempDir, kTempPrefix);
@@ -53,8 +52,7 @@ bool CMgPack::open(uint32_t resourceId)
                                           : folderProblem);
 
     for (const Entry& e : entries_) {
-        if (pack->size() - cursor < e.size)
-            return fail("the resource pack ends inside its data");
+        if (pack->size() - cursor < e.size) return fail("the resource pack ends inside its data");
         if (!pq::overwriteFile(e.path, pack->data() + cursor, e.size))
             return fail(folderError(tempDir));
         cursor += e.size;
@@ -72,18 +70,15 @@ bool CMgPack::fail(std::string why)
 
 const char* CMgPack::pathOf(const char* name) const
 {
-    if (!loaded_ || !name)
-        return nullptr;
+    if (!loaded_ || !name) return nullptr;
     for (const Entry& e : entries_)
-        if (pq::equalsIgnoringCaseMultibyte(e.name, name))
-            return e.path.c_str();
+        if (pq::equalsIgnoringCaseMultibyte(e.name, name)) return e.path.c_str();
     return nullptr;
 }
 
 void CMgPack::clear()
 {
-    if (!loaded_)
-        return;
+    if (!loaded_) return;
     discardEntries();
     loaded_ = false;
 }

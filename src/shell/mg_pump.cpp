@@ -14,8 +14,7 @@ CMgPump::CMgPump(CMgFrame& frame) : frame_(frame)
 
 int CMgPump::runOnce()
 {
-    if (ticking_ || !frame_.mayTick())
-        return -1;
+    if (ticking_ || !frame_.mayTick()) return -1;
     const int interval = frame_.tickInterval();
     if (check_.due(interval)) {
         ticking_ = true;
@@ -25,8 +24,7 @@ int CMgPump::runOnce()
             frame_.destroy();
             return -1;
         }
-        if (!frame_.mayTick())
-            return -1;
+        if (!frame_.mayTick()) return -1;
     }
     const uint32_t untilStep = frame_.game()->msUntilNextStep();
     return static_cast<int>(std::max(untilStep, check_.msUntilDue(interval)));

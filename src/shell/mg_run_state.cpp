@@ -4,8 +4,7 @@
 
 int CMgRunState::request(int request)
 {
-    if (!game_)
-        return state_;
+    if (!game_) return state_;
     const uint32_t now = pq::clock().tickCount();
     if (request == klRequestStart && state_ == klRunStopped) {
         state_ = klRunRunning;
@@ -37,8 +36,7 @@ uint32_t CMgRunState::currentGameMs() const
 bool CMgRunState::viewMessage(uint32_t id)
 {
     namespace msg = pq::msg;
-    if (!game_)
-        return false;
+    if (!game_) return false;
     if (id != msg::LButtonDown && id != msg::LButtonDblClk && id != msg::RButtonDown &&
         id != msg::RButtonDblClk)
         return false;
@@ -52,7 +50,6 @@ bool CMgRunState::viewMessage(uint32_t id)
 
 void CMgRunState::reset()
 {
-    if (state_ == klRunPaused && game_)
-        game_->pause(0);
+    if (state_ == klRunPaused && game_) game_->pause(0);
     request(klRequestStop);
 }

@@ -37,8 +37,7 @@ CMgView::CMgView(int width, int height, QWidget* parent)
 
 void CMgView::deliver(uint32_t id, intptr_t lParam)
 {
-    if (handler_)
-        handler_(pq::Message{this, id, 0, lParam});
+    if (handler_) handler_(pq::Message{this, id, 0, lParam});
 }
 
 void CMgView::notifyMoved()
@@ -69,8 +68,7 @@ void CMgView::reportPointer()
 
 pq::Point CMgView::cursorPos()
 {
-    if (!cursorKnown_)
-        readPointerFromServer();
+    if (!cursorKnown_) readPointerFromServer();
     return cursor_;
 }
 
@@ -78,8 +76,7 @@ pq::Point CMgView::cursorPos()
 // needs no trip to the display server.
 void CMgView::setCursorPos(pq::Point p)
 {
-    if (cursorKnown_ && p.x == cursor_.x && p.y == cursor_.y)
-        return;
+    if (cursorKnown_ && p.x == cursor_.x && p.y == cursor_.y) return;
     QCursor::setPos(p.x, p.y);
     cursor_ = p;
     cursorKnown_ = true;
@@ -93,15 +90,13 @@ void CMgView::showCursor(bool shown)
 
 bool CMgView::present(const pq::Surface& back, const pq::SystemPalette& palette)
 {
-    if (destroyed_)
-        return false;
+    if (destroyed_) return false;
     const bool shown = &back == shownSurface_ && back.version() == shownVersion_ &&
                        palette.version() == shownPaletteVersion_ && !picture_.isNull();
     if (!shown) {
         if (picture_.width() != back.width() || picture_.height() != back.height())
             picture_ = QImage(back.width(), back.height(), QImage::Format_RGB32);
-        if (picture_.isNull())
-            return false;
+        if (picture_.isNull()) return false;
         pq::convertToRgb32(back, palette, reinterpret_cast<uint32_t*>(picture_.bits()),
                            static_cast<size_t>(picture_.bytesPerLine()) / sizeof(uint32_t));
         shownSurface_ = &back;
@@ -123,15 +118,13 @@ void CMgView::messageBox(const std::string& text, const std::string& caption, pq
 
 void CMgView::postMessage(const pq::Message& m)
 {
-    if (destroyed_)
-        return;  // a gone window takes no more messages
+    if (destroyed_) return;  // a gone window takes no more messages
     QCoreApplication::postEvent(this, new PostedMessage(m));
 }
 
 bool CMgView::destroy()
 {
-    if (destroyed_)
-        return false;
+    if (destroyed_) return false;
     destroyed_ = true;
     QWidget::hide();
     return true;
@@ -139,11 +132,9 @@ bool CMgView::destroy()
 
 bool CMgView::event(QEvent* e)
 {
-    if (e->type() != kPostedMessageEvent)
-        return QWidget::event(e);
+    if (e->type() != kPostedMessageEvent) return QWidget::event(e);
     const pq::Message m = static_cast<PostedMessage*>(e)->message;
-    if (handler_)
-        handler_(m);
+    if (handler_) handler_(m);
     if (m.id == pq::msg::Close)
         destroy();  // what a window does with a close request nobody refused
     return true;
@@ -185,9 +176,15 @@ void CMgView::deliverMouse(uint32_t left, uint32_t right, QMouseEvent* e)
         deliver(right, pq::packPoint(p.x(), p.y()));
 }
 
-void CMgView::mousePressEvent(QMouseEvent* e) { deliverMouse(pq::msg::LButtonDown, pq::msg::RButtonDown, e); }
+void CMgView::mousePressEvent(QMouseEvent* e)
+{
+    deliverMouse(pq::msg::LButtonDown, pq::msg::RButtonDown, e);
+}
 
-void CMgView::mouseReleaseEvent(QMouseEvent* e) { deliverMouse(pq::msg::LButtonUp, pq::msg::RButtonUp, e); }
+void CMgView::mouseReleaseEvent(QMouseEvent* e)
+{
+    deliverMouse(pq::msg::LButtonUp, pq::msg::RButtonUp, e);
+}
 
 void CMgView::mouseDoubleClickEvent(QMouseEvent* e)
 {

@@ -8,7 +8,10 @@ unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - '
 
 }  // namespace
 
-bool isShiftJisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool isShiftJisLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 bool equalsIgnoringCaseMultibyte(std::string_view a, std::string_view b)
 {
@@ -17,13 +20,11 @@ bool equalsIgnoringCaseMultibyte(std::string_view a, std::string_view b)
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[i]);
         if (isShiftJisLeadByte(ca) && i + 1 < a.size()) {
-            if (ca != cb || i + 1 >= b.size() || a[i + 1] != b[i + 1])
-                return false;
+            if (ca != cb || i + 1 >= b.size() || a[i + 1] != b[i + 1]) return false;
             i += 2;
             continue;
         }
-        if (foldAscii(ca) != foldAscii(cb))
-            return false;
+        if (foldAscii(ca) != foldAscii(cb)) return false;
         ++i;
     }
     return i == a.size() && i == b.size();

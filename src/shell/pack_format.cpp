@@ -6,8 +6,7 @@ namespace {
 
 void appendLittleEndian32(std::vector<uint8_t>& out, uint32_t v)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
 }  // namespace
@@ -24,19 +23,15 @@ bool walkPackDirectory(ResourceBytes pack, const PackEntryVisitor& visit, size_t
     const uint32_t count = readLittleEndian32(pack.data() + kPackCountOffset);
     size_t cursor = kPackDirectoryOffset;
     for (uint32_t i = 0; i < count; ++i) {
-        if (pack.size() - cursor < kPackEntryHeaderSize)
-            return false;
+        if (pack.size() - cursor < kPackEntryHeaderSize) return false;
         const uint8_t* header = pack.data() + cursor;
-        if (readLittleEndian32(header) != kPackEntryMarker)
-            return false;
+        if (readLittleEndian32(header) != kPackEntryMarker) return false;
         const uint32_t nameLength = readLittleEndian32(header + 4);
         const uint32_t size = readLittleEndian32(header + 8);
         cursor += kPackEntryHeaderSize;
-        if (pack.size() - cursor < nameLength)
-            return false;
+        if (pack.size() - cursor < nameLength) return false;
         std::string_view name(reinterpret_cast<const char*>(pack.data() + cursor), nameLength);
-        if (!visit(name, size))
-            return false;
+        if (!visit(name, size)) return false;
         cursor += nameLength;
     }
     *dataStart = cursor;
@@ -51,11 +46,9 @@ std::optional<std::vector<PackEntryInfo>> readPackDirectory(ResourceBytes pack)
         entries.push_back(PackEntryInfo{std::string(name), 0, size});
         return true;
     };
-    if (!walkPackDirectory(pack, collect, &offset))
-        return std::nullopt;
+    if (!walkPackDirectory(pack, collect, &offset)) return std::nullopt;
     for (PackEntryInfo& e : entries) {
-        if (pack.size() - offset < e.size)
-            return std::nullopt;
+        if (pack.size() - offset < e.size) return std::nullopt;
         e.offset = offset;
         offset += e.size;
     }
@@ -73,8 +66,7 @@ std::vector<uint8_t> buildPack(const std::vector<PackFile>& files)
         appendLittleEndian32(out, static_cast<uint32_t>(f.data.size()));
         out.insert(out.end(), f.name.begin(), f.name.end());
     }
-    for (const PackFile& f : files)
-        out.insert(out.end(), f.data.begin(), f.data.end());
+    for (const PackFile& f : files) out.insert(out.end(), f.data.begin(), f.data.end());
     return out;
 }
 

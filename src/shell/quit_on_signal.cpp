@@ -1,10 +1,10 @@
 #include "shell/quit_on_signal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -15,9 +15,8 @@ int g_pipe[2] = {-1, -1};
 // catch. Left out: the faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
 // SIGSYS: the program can't go on after them), SIGPIPE (a closed output pipe
 // is a failed write) and SIGPROF (profilers use it).
-constexpr int kStopSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1,
-                                SIGUSR2, SIGALRM,   SIGVTALRM, SIGXCPU, SIGXFSZ,
-                                SIGPWR,  SIGSTKFLT, SIGIO};
+constexpr int kStopSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR,  SIGSTKFLT, SIGIO};
 
 void onSignal(int)
 {
@@ -29,9 +28,9 @@ void onSignal(int)
 
 bool pqQuitEventLoopOnSignals()
 {
-    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    auto* notifier =
+        new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char drain[16];
         while (::read(g_pipe[0], drain, sizeof drain) > 0) {
@@ -43,7 +42,6 @@ bool pqQuitEventLoopOnSignals()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int sig : kStopSignals)
-        if (::sigaction(sig, &action, nullptr) != 0)
-            return false;
+        if (::sigaction(sig, &action, nullptr) != 0) return false;
     return true;
 }

@@ -16,8 +16,7 @@ public:
     bool due(int tickInterval)
     {
         const uint32_t elapsed = pq::clock().timeMs() - last_;
-        if (elapsed <= limit(tickInterval))
-            return false;
+        if (elapsed <= limit(tickInterval)) return false;
         last_ = pq::clock().timeMs();
         return true;
     }

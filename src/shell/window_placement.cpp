@@ -27,8 +27,7 @@ QPoint mgPlaceWindow(const QRect& window, const QList<QRect>& areas)
     QPoint best = stored;
     long long bestDistance = std::numeric_limits<long long>::max();
     for (const QRect& area : areas) {
-        if (area.width() < window.width() || area.height() < window.height())
-            continue;
+        if (area.width() < window.width() || area.height() < window.height()) continue;
         const QPoint candidate = clampInto(stored, window.size(), area);
         const long long distance = squaredDistance(candidate, stored);
         if (distance < bestDistance) {
@@ -36,8 +35,7 @@ QPoint mgPlaceWindow(const QRect& window, const QList<QRect>& areas)
             bestDistance = distance;
         }
     }
-    if (bestDistance != std::numeric_limits<long long>::max() || areas.isEmpty())
-        return best;
+    if (bestDistance != std::numeric_limits<long long>::max() || areas.isEmpty()) return best;
     const QRect& primary = areas.front();
     return {primary.left() + (primary.width() - window.width()) / 2,
             primary.top() + (primary.height() - window.height()) / 2};

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr size_t kChunkHeader = 8;
-constexpr size_t kFormatFixed = 16;   // the PCM part of a "fmt " chunk
+constexpr size_t kFormatFixed = 16;  // the PCM part of a "fmt " chunk
 constexpr size_t kExtraSizeField = 2;
 constexpr size_t kCanonicalFormatAt = 20;
 constexpr size_t kCanonicalSizeAt = 40;
@@ -36,11 +36,9 @@ std::optional<Chunk> findChunk(std::span<const uint8_t> image, size_t begin, siz
     while (end - pos >= kChunkHeader) {
         const uint8_t* header = image.data() + pos;
         const uint32_t size = read32(header + 4);
-        if (std::memcmp(header, id, 4) == 0)
-            return Chunk{pos + kChunkHeader, size};
+        if (std::memcmp(header, id, 4) == 0) return Chunk{pos + kChunkHeader, size};
         const uint64_t next = uint64_t{pos} + kChunkHeader + size + (size & 1);
-        if (next > end)
-            return std::nullopt;
+        if (next > end) return std::nullopt;
         pos = static_cast<size_t>(next);
     }
     return std::nullopt;
@@ -50,16 +48,13 @@ bool fits(const Chunk& c, size_t end) { return c.size <= end - c.offset; }
 
 bool readFormat(std::span<const uint8_t> image, const Chunk& fmt, std::vector<uint8_t>* out)
 {
-    if (fmt.size < kFormatFixed)
-        return false;
+    if (fmt.size < kFormatFixed) return false;
     const uint8_t* p = image.data() + fmt.offset;
     uint16_t extra = 0;
     if (read16(p) != pq::kAudioFormatPcm) {
-        if (fmt.size < kFormatFixed + kExtraSizeField)
-            return false;
+        if (fmt.size < kFormatFixed + kExtraSizeField) return false;
         extra = read16(p + kFormatFixed);
-        if (kFormatFixed + kExtraSizeField + extra > fmt.size)
-            return false;
+        if (kFormatFixed + kExtraSizeField + extra > fmt.size) return false;
     }
     out->assign(p, p + kFormatFixed);
     out->push_back(static_cast<uint8_t>(extra));
@@ -79,28 +74,24 @@ bool klParseRiffWave(std::span<const uint8_t> image, klWaveImage* out)
     // Writers that never patch the RIFF size leave it too large: the file's
     // end bounds the chunk then.
     const uint64_t declaredEnd = kChunkHeader + uint64_t{read32(image.data() + 4)};
-    const size_t riffEnd = declaredEnd < image.size() ? static_cast<size_t>(declaredEnd) : image.size();
+    const size_t riffEnd =
+        declaredEnd < image.size() ? static_cast<size_t>(declaredEnd) : image.size();
     constexpr size_t kFirstChunk = 12;
-    if (riffEnd < kFirstChunk)
-        return false;
+    if (riffEnd < kFirstChunk) return false;
 
     const auto fmt = findChunk(image, kFirstChunk, riffEnd, "fmt ");
-    if (!fmt || !fits(*fmt, riffEnd) || !readFormat(image, *fmt, &out->format))
-        return false;
+    if (!fmt || !fits(*fmt, riffEnd) || !readFormat(image, *fmt, &out->format)) return false;
     const auto data = findChunk(image, kFirstChunk, riffEnd, "data");
-    if (!data || !fits(*data, riffEnd))
-        return false;
+    if (!data || !fits(*data, riffEnd)) return false;
     out->data = image.subspan(data->offset, data->size);
     return true;
 }
 
 bool klParseCanonicalWave(std::span<const uint8_t> image, klWaveImage* out)
 {
-    if (image.size() < kCanonicalDataAt)
-        return false;
+    if (image.size() < kCanonicalDataAt) return false;
     const uint32_t size = read32(image.data() + kCanonicalSizeAt);
-    if (size > image.size() - kCanonicalDataAt)
-        return false;
+    if (size > image.size() - kCanonicalDataAt) return false;
     const uint8_t* format = image.data() + kCanonicalFormatAt;
     out->format.assign(format, format + kFormatFixed);
     out->format.insert(out->format.end(), kExtraSizeField, 0);

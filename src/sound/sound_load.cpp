@@ -1,8 +1,8 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/resources.h"
 #include "diagnostics/diagnostics.h"
+#include "platform/resources.h"
 #include "sound/sound_local.h"
 
 namespace {
@@ -13,16 +13,14 @@ constexpr std::string_view kWaveResourceType = "WAVE";
 int firstFreeEntry()
 {
     for (int i = 0; i < klSoundTableSize; ++i)
-        if (!klSoundModule.table[static_cast<size_t>(i)].inUse)
-            return i;
+        if (!klSoundModule.table[static_cast<size_t>(i)].inUse) return i;
     return -1;
 }
 
 // The program's resource of that name, "WAVE" before raw data.
 std::optional<pq::ResourceBytes> findWaveResource(const char* name)
 {
-    if (auto wave = pq::findResource(kWaveResourceType, name))
-        return wave;
+    if (auto wave = pq::findResource(kWaveResourceType, name)) return wave;
     return pq::findResource(pq::kResourceTypeRaw, name);
 }
 
@@ -30,11 +28,9 @@ std::optional<pq::ResourceBytes> findWaveResource(const char* name)
 
 int klSoundLoadObject(const char* name)
 {
-    if (!klSoundModule.device)
-        return 0;
+    if (!klSoundModule.device) return 0;
     const int index = firstFreeEntry();
-    if (index < 0)
-        return klError(kRoutine, "Object over flow");
+    if (index < 0) return klError(kRoutine, "Object over flow");
 
     // A file that is not a readable RIFF WAVE is looked up as a resource.
     uint32_t size = 0;
@@ -51,8 +47,7 @@ int klSoundLoadObject(const char* name)
     klSound& entry = klSoundModule.table[static_cast<size_t>(index)];
     entry.buffer = klSoundModule.device->createBuffer(klWaveFormatOf(wave.format), wave.data.data(),
                                                       wave.data.size(), name);
-    if (!entry.buffer)
-        return klError(kRoutine, "can't create sound buffer");
+    if (!entry.buffer) return klError(kRoutine, "can't create sound buffer");
     entry.inUse = true;
 
     if (std::strlen(name) > static_cast<size_t>(klSoundNameMax))

@@ -8,8 +8,7 @@ namespace {
 // slot the scene never filled, or -1) and whenever sound is disabled.
 klSound* loadedEntry(int index)
 {
-    if (!klSoundModule.device || index < 0 || index >= klSoundTableSize)
-        return nullptr;
+    if (!klSoundModule.device || index < 0 || index >= klSoundTableSize) return nullptr;
     klSound& entry = klSoundModule.table[static_cast<size_t>(index)];
     return entry.inUse && entry.buffer ? &entry : nullptr;
 }
@@ -17,8 +16,7 @@ klSound* loadedEntry(int index)
 void emptyTable()
 {
     for (klSound& entry : klSoundModule.table) {
-        if (entry.buffer)
-            entry.buffer->stop();
+        if (entry.buffer) entry.buffer->stop();
         entry = klSound{};
     }
 }
@@ -42,8 +40,7 @@ int klSoundRelease()
 int klSoundPlay(int index, int loop)
 {
     klSound* entry = loadedEntry(index);
-    if (!entry)
-        return 0;
+    if (!entry) return 0;
     entry->buffer->stop();
     entry->buffer->rewind();
     return entry->buffer->play(loop != 0) ? 1 : 0;
@@ -52,22 +49,19 @@ int klSoundPlay(int index, int loop)
 int klSoundStop(int index)
 {
     klSound* entry = loadedEntry(index);
-    if (!entry)
-        return 0;
+    if (!entry) return 0;
     entry->buffer->stop();
     return entry->buffer->rewind() ? 1 : 0;
 }
 
 void klSoundSettle()
 {
-    if (klSoundModule.device)
-        klSoundModule.device->settle();
+    if (klSoundModule.device) klSoundModule.device->settle();
 }
 
 const char* klSoundName(int index)
 {
-    if (index < 0 || index >= klSoundTableSize)
-        return nullptr;
+    if (index < 0 || index >= klSoundTableSize) return nullptr;
     const klSound& entry = klSoundModule.table[static_cast<size_t>(index)];
     return entry.inUse ? entry.name.c_str() : nullptr;
 }

@@ -13,8 +13,7 @@ struct FileCloser {
 bool readWholeFile(const char* name, std::vector<uint8_t>* out)
 {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name, "rb"));
-    if (!file)
-        return false;
+    if (!file) return false;
     uint8_t chunk[16384];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
@@ -32,8 +31,7 @@ int klSoundReadWaveFile(const char* name, uint32_t* dataSize, std::vector<uint8_
     data->clear();
     std::vector<uint8_t> image;
     klWaveImage wave;
-    if (!name || !readWholeFile(name, &image) || !klParseRiffWave(image, &wave))
-        return 1;
+    if (!name || !readWholeFile(name, &image) || !klParseRiffWave(image, &wave)) return 1;
     *format = std::move(wave.format);
     data->assign(wave.data.begin(), wave.data.end());
     *dataSize = static_cast<uint32_t>(data->size());

@@ -36,11 +36,15 @@ protected:
 
     static uint32_t u32(size_t at)
     {
-        return bytes_[at] | bytes_[at + 1] << 8 | bytes_[at + 2] << 16 | uint32_t(bytes_[at + 3]) << 24;
+        return bytes_[at] | bytes_[at + 1] << 8 | bytes_[at + 2] << 16 |
+               uint32_t(bytes_[at + 3]) << 24;
     }
     static uint16_t u16(size_t at) { return uint16_t(bytes_[at] | bytes_[at + 1] << 8); }
     // Index at (x, y), y counted from the top; the file stores rows bottom-up.
-    static int index(int x, int y) { return bytes_[kPixelOffset + size_t(kHeight - 1 - y) * kWidth + x]; }
+    static int index(int x, int y)
+    {
+        return bytes_[kPixelOffset + size_t(kHeight - 1 - y) * kWidth + x];
+    }
 
     static std::vector<uint8_t> bytes_;
 };
@@ -90,7 +94,8 @@ TEST_F(AtlasFile, RegionsUseOnlyTransparencyOrTheGamesOwnPaletteRange)
                 else
                     ++outOfRange;
             }
-        EXPECT_EQ(outOfRange, 0) << region.name << ": indices 1-9 and 246-255 are the system's on 8-bit displays";
+        EXPECT_EQ(outOfRange, 0) << region.name
+                                 << ": indices 1-9 and 246-255 are the system's on 8-bit displays";
         EXPECT_GT(visible, 0) << region.name << " has no picture";
         if (region.opaque) {
             EXPECT_EQ(transparent, 0) << region.name << " must cover the whole game area";
@@ -105,8 +110,7 @@ TEST_F(AtlasFile, EverythingOutsideTheRegionsIsTransparent)
     for (const klAtlas::Region& region : klAtlas::kRegions) {
         const klAtlas::Rect& r = region.rect;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                inRegion[size_t(y) * kWidth + x] = true;
+            for (int x = r.left; x < r.right; ++x) inRegion[size_t(y) * kWidth + x] = true;
     }
     int stray = 0, firstX = -1, firstY = -1;
     for (int y = 0; y < kHeight; ++y)
@@ -137,10 +141,10 @@ TEST_F(AtlasFile, CharacterPicturesKeepClearOfTheirCellEdges)
             for (int x = r.left; x < r.right; ++x) {
                 const bool rim = x < r.left + kMargin || x >= r.right - kMargin ||
                                  y < r.top + kMargin || y >= r.bottom - kMargin;
-                if (rim && index(x, y) != 0)
-                    ++onTheRim;
+                if (rim && index(x, y) != 0) ++onTheRim;
             }
-        EXPECT_EQ(onTheRim, 0) << name << " reaches within " << kMargin << " pixels of its cell's edge";
+        EXPECT_EQ(onTheRim, 0) << name << " reaches within " << kMargin
+                               << " pixels of its cell's edge";
     }
 }
 
@@ -162,10 +166,8 @@ TEST_F(AtlasFile, FullAndEmptyBottlesDifferExactlyInTheRowsTheLevelLineSweeps)
         for (int col = 0; col < fullBottle.width(); ++col) {
             const int full = index(fullBottle.left + col, fullBottle.top + row);
             const int empty = index(emptyBottle.left + col, emptyBottle.top + row);
-            if ((full == 0) != (empty == 0))
-                ++silhouetteMismatches;
-            if (full != empty)
-                differingRows.insert(row);
+            if ((full == 0) != (empty == 0)) ++silhouetteMismatches;
+            if (full != empty) differingRows.insert(row);
         }
     EXPECT_EQ(silhouetteMismatches, 0) << "the empty bottle must cover the full one exactly";
 
@@ -178,8 +180,7 @@ TEST_F(AtlasFile, FullAndEmptyBottlesDifferExactlyInTheRowsTheLevelLineSweeps)
     ASSERT_EQ(lowest, klAtlas::kLiquidTop);
     ASSERT_EQ(highest, klAtlas::kLiquidBottom);
     std::set<int> sweptRows;
-    for (int row = lowest; row <= highest; ++row)
-        sweptRows.insert(row);
+    for (int row = lowest; row <= highest; ++row) sweptRows.insert(row);
     EXPECT_EQ(differingRows, sweptRows);
 }
 

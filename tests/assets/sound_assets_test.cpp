@@ -10,14 +10,20 @@
 
 namespace {
 
-std::uint32_t le32(const std::vector<std::uint8_t> &b, std::size_t at)
+std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at)
 {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
-std::uint32_t le16(const std::vector<std::uint8_t> &b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+std::uint32_t le16(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return b[at] | b[at + 1] << 8;
+}
 
-std::string tag(const std::vector<std::uint8_t> &b, std::size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
+std::string tag(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return std::string(b.begin() + at, b.begin() + at + 4);
+}
 
 class ShippedSoundTest : public ::testing::TestWithParam<ShippedSound> {};
 
@@ -55,14 +61,14 @@ TEST_P(ShippedSoundTest, PeaksBetweenMinusOneAndMinusThreeDecibels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pack, ShippedSoundTest, ::testing::ValuesIn(kShippedSounds),
-                         [](const auto &info) {
+                         [](const auto& info) {
                              std::string name = info.param.name;
                              return name.substr(0, name.find('.'));
                          });
 
 TEST(ShippedSoundSignal, OneShotsStartAndEndSilentAndStayCentred)
 {
-    for (const ShippedSound &s : kShippedSounds) {
+    for (const ShippedSound& s : kShippedSounds) {
         if (s.bitsPerSample != 8) {
             continue;
         }

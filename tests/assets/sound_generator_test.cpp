@@ -22,13 +22,14 @@ TEST(SoundGenerator, CoversExactlyTheShippedRecordingsInPackOrder)
 
 TEST(SoundGenerator, ReproducesTheCommittedFilesByteForByte)
 {
-    for (const soundgen::Recording &r : soundgen::recordings()) {
+    for (const soundgen::Recording& r : soundgen::recordings()) {
         SCOPED_TRACE(r.fileName);
         const std::vector<std::uint8_t> committed = readPackFile(r.fileName);
         const std::vector<std::uint8_t> generated = soundgen::buildRecording(r);
         ASSERT_EQ(committed.size(), generated.size());
         std::size_t firstDifference = 0;
-        while (firstDifference < generated.size() && generated[firstDifference] == committed[firstDifference]) {
+        while (firstDifference < generated.size() &&
+               generated[firstDifference] == committed[firstDifference]) {
             ++firstDifference;
         }
         EXPECT_EQ(generated.size(), firstDifference) << "first differing byte";

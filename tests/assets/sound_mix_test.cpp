@@ -18,9 +18,9 @@ namespace {
 constexpr double kSampleRate = 22050.0;
 constexpr double kStepSamples = kSampleRate * 0.016;  // the game starts sounds on 16 ms steps
 
-std::vector<double> sound(const std::string &name)
+std::vector<double> sound(const std::string& name)
 {
-    for (const ShippedSound &s : kShippedSounds) {
+    for (const ShippedSound& s : kShippedSounds) {
         if (name == s.name) {
             return samplesOf(readPackFile(s.name), s.bitsPerSample);
         }
@@ -33,7 +33,7 @@ std::size_t stepStart(int step) { return static_cast<std::size_t>(step * kStepSa
 
 double decibels(double level) { return 20.0 * std::log10(level); }
 
-double rms(const std::vector<double> &x, std::size_t from = 0, std::size_t to = SIZE_MAX)
+double rms(const std::vector<double>& x, std::size_t from = 0, std::size_t to = SIZE_MAX)
 {
     to = std::min(to, x.size());
     double sum = 0.0;
@@ -44,7 +44,7 @@ double rms(const std::vector<double> &x, std::size_t from = 0, std::size_t to = 
 }
 
 // Level of the loudest 50 ms: what the ear takes as the sound's loudness.
-double loudestWindowRms(const std::vector<double> &x)
+double loudestWindowRms(const std::vector<double>& x)
 {
     const std::size_t window = static_cast<std::size_t>(kSampleRate * 0.05);
     double best = 0.0;
@@ -56,7 +56,8 @@ double loudestWindowRms(const std::vector<double> &x)
 
 // Largest magnitude of a + b, b starting `offset` samples after a (or
 // -offset before it); a loops when `aLoops`, as the music does.
-double peakOfSum(const std::vector<double> &a, const std::vector<double> &b, long offset, bool aLoops)
+double peakOfSum(const std::vector<double>& a, const std::vector<double>& b, long offset,
+                 bool aLoops)
 {
     double peak = 0.0;
     for (std::size_t j = 0; j < b.size(); ++j) {
@@ -74,7 +75,7 @@ double peakOfSum(const std::vector<double> &a, const std::vector<double> &b, lon
 
 // Share of the signal's energy between lowHz and highHz: the band's DFT
 // bins (both halves of the spectrum) over the whole energy (Parseval).
-double energyShare(const std::vector<double> &x, double lowHz, double highHz)
+double energyShare(const std::vector<double>& x, double lowHz, double highHz)
 {
     const std::size_t n = x.size();
     double total = 0.0;
@@ -105,19 +106,21 @@ double energyShare(const std::vector<double> &x, double lowHz, double highHz)
 // itself, a press stops it.)
 TEST(SoundMix, TheLoudestMomentsOfAFastRoundStayBelowFullScale)
 {
-    const std::vector<double> music = sound("bgm.wav"), go = sound("go.wav"), gulp = sound("gokkun.wav");
+    const std::vector<double> music = sound("bgm.wav"), go = sound("go.wav"),
+                              gulp = sound("gokkun.wav");
     std::vector<double> musicAndGo = music;
     for (std::size_t i = 0; i < go.size(); ++i) {
         musicAndGo[i] += go[i];
     }
     struct Worst {
-        const char *moment;
+        const char* moment;
         double peak;
     };
     std::vector<Worst> worst;
     double peak = 0.0;
     for (int step = 1; step * kStepSamples < go.size(); ++step) {
-        peak = std::max(peak, peakOfSum(musicAndGo, gulp, static_cast<long>(stepStart(step)), false));
+        peak =
+            std::max(peak, peakOfSum(musicAndGo, gulp, static_cast<long>(stepStart(step)), false));
     }
     worst.push_back({"GO!, music and a swallow", peak});
     peak = 0.0;
@@ -125,7 +128,7 @@ TEST(SoundMix, TheLoudestMomentsOfAFastRoundStayBelowFullScale)
         peak = std::max(peak, peakOfSum(music, gulp, static_cast<long>(stepStart(step)), true));
     }
     worst.push_back({"music and a swallow", peak});
-    for (const char *ending : {"spew.wav", "puha.wav"}) {
+    for (const char* ending : {"spew.wav", "puha.wav"}) {
         const std::vector<double> end = sound(ending);
         peak = 0.0;
         for (int step = 1; step * kStepSamples < gulp.size(); ++step) {
@@ -133,7 +136,7 @@ TEST(SoundMix, TheLoudestMomentsOfAFastRoundStayBelowFullScale)
         }
         worst.push_back({ending, peak});
     }
-    for (const Worst &w : worst) {
+    for (const Worst& w : worst) {
         const double heard = w.peak * pq::kAudioMasterGain;
         EXPECT_LT(heard, 1.0) << w.moment << " clips: peak " << decibels(heard) << " dBFS";
     }
@@ -143,7 +146,7 @@ TEST(SoundMix, TheLoudestMomentsOfAFastRoundStayBelowFullScale)
 TEST(SoundMix, MusicStaysAudibleUnderTheEffectsItPlaysWith)
 {
     const double music = rms(sound("bgm.wav"));
-    for (const char *effect : {"go.wav", "gokkun.wav"}) {
+    for (const char* effect : {"go.wav", "gokkun.wav"}) {
         const double gap = decibels(loudestWindowRms(sound(effect))) - decibels(music);
         EXPECT_LT(gap, 10.0) << effect << " is " << gap << " dB above the music";
     }
@@ -163,8 +166,9 @@ TEST(SoundMix, SwallowHasPresenceWhereSmallSpeakersPlay)
 TEST(SoundMix, SpewIsTheLoudestEffectAndCarriesToItsEnd)
 {
     const std::vector<double> spew = sound("spew.wav");
-    for (const char *other : {"ready.wav", "go.wav", "gokkun.wav", "pu.wav", "puha.wav"}) {
-        EXPECT_GT(decibels(rms(spew)), decibels(rms(sound(other)))) << "louder than the spew: " << other;
+    for (const char* other : {"ready.wav", "go.wav", "gokkun.wav", "pu.wav", "puha.wav"}) {
+        EXPECT_GT(decibels(rms(spew)), decibels(rms(sound(other))))
+            << "louder than the spew: " << other;
     }
     const std::size_t lastQuarter = spew.size() * 3 / 4;
     EXPECT_GT(decibels(rms(spew, lastQuarter)), decibels(rms(spew)) - 10.0);

@@ -10,7 +10,7 @@
 #include <vector>
 
 struct ShippedSound {
-    const char *name;
+    const char* name;
     std::size_t fileBytes;
     int bitsPerSample;
 };
@@ -21,16 +21,16 @@ inline constexpr ShippedSound kShippedSounds[] = {
     {"puha.wav", 24058, 8},  {"pu.wav", 6386, 8},   {"gokkun.wav", 4520, 8},
 };
 
-inline std::vector<std::uint8_t> readPackFile(const std::string &name)
+inline std::vector<std::uint8_t> readPackFile(const std::string& name)
 {
-    const char *root = std::getenv("PQ_TEST_SOURCE_DIR");
+    const char* root = std::getenv("PQ_TEST_SOURCE_DIR");
     std::ifstream in(std::string(root ? root : ".") + "/resources/pack/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The samples after the 44-byte header, scaled to [-1, 1) as a mixer reads
 // them: 8-bit unsigned around 128, 16-bit signed little-endian.
-inline std::vector<double> samplesOf(const std::vector<std::uint8_t> &file, int bits)
+inline std::vector<double> samplesOf(const std::vector<std::uint8_t>& file, int bits)
 {
     std::vector<double> out;
     for (std::size_t i = 44; i + bits / 8 <= file.size(); i += bits / 8) {

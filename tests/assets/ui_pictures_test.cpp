@@ -14,56 +14,40 @@
 
 namespace {
 
-constexpr QRgb kKey = 0xFF00FF; // clear in button pictures and the logo
-constexpr QRgb kBlack = 0x000000; // clear in the opening's lettering
-constexpr QRgb kOpaque = 1; // no clear colour
+constexpr QRgb kKey = 0xFF00FF;    // clear in button pictures and the logo
+constexpr QRgb kBlack = 0x000000;  // clear in the opening's lettering
+constexpr QRgb kOpaque = 1;        // no clear colour
 
 struct Expected {
     int id;
     int width;
     int height;
     int bits;
-    QRgb clear; // colour of the top-left pixel
+    QRgb clear;  // colour of the top-left pixel
 };
 
 const Expected kPictures[] = {
-    { 139, 24, 24, 8, kKey },
-    { 138, 24, 24, 8, kKey },
-    { 145, 24, 24, 8, kKey }, // start
-    { 141, 24, 24, 8, kKey },
-    { 140, 24, 24, 8, kKey },
-    { 146, 24, 24, 8, kKey }, // stop
-    { 137, 24, 24, 8, kKey },
-    { 136, 24, 24, 8, kKey },
-    { 144, 24, 24, 8, kKey }, // reset
-    { 135, 24, 24, 8, kKey },
-    { 134, 24, 24, 8, kKey }, // high scores
-    { 157, 24, 24, 8, kKey },
-    { 156, 24, 24, 8, kKey }, // help
-    { 143, 24, 24, 8, kKey },
-    { 142, 24, 24, 8, kKey }, // version
-    { 133, 24, 24, 8, kKey },
-    { 132, 24, 24, 8, kKey }, // exit
-    { 147, 125, 27, 8, kKey }, // logo
-    { 159, 170, 66, 4, kBlack },
-    { 160, 170, 66, 4, kBlack },
-    { 161, 170, 66, 4, kBlack },
-    { 149, 328, 120, 8, kOpaque }, // banner
-    { 155, 350, 232, 8, kOpaque }, // score table
-    { 128, 256, 256, 32, kOpaque },
-    { 152, 16, 16, 32, kOpaque },
-    { 154, 32, 32, 32, kOpaque },
+    {139, 24, 24, 8, kKey},       {138, 24, 24, 8, kKey},     {145, 24, 24, 8, kKey},  // start
+    {141, 24, 24, 8, kKey},       {140, 24, 24, 8, kKey},     {146, 24, 24, 8, kKey},  // stop
+    {137, 24, 24, 8, kKey},       {136, 24, 24, 8, kKey},     {144, 24, 24, 8, kKey},  // reset
+    {135, 24, 24, 8, kKey},       {134, 24, 24, 8, kKey},  // high scores
+    {157, 24, 24, 8, kKey},       {156, 24, 24, 8, kKey},  // help
+    {143, 24, 24, 8, kKey},       {142, 24, 24, 8, kKey},  // version
+    {133, 24, 24, 8, kKey},       {132, 24, 24, 8, kKey},  // exit
+    {147, 125, 27, 8, kKey},                               // logo
+    {159, 170, 66, 4, kBlack},    {160, 170, 66, 4, kBlack},  {161, 170, 66, 4, kBlack},
+    {149, 328, 120, 8, kOpaque},  // banner
+    {155, 350, 232, 8, kOpaque},  // score table
+    {128, 256, 256, 32, kOpaque}, {152, 16, 16, 32, kOpaque}, {154, 32, 32, 32, kOpaque},
 };
 
 // Bits per pixel as stored: the BMP header's field, 32 for the PNG icons.
 int storedBits(int id)
 {
     QFile file(QStringLiteral(":/ui/%1").arg(id));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
+    if (!file.open(QIODevice::ReadOnly)) return 0;
     const QByteArray head = file.read(30);
-    if (head.startsWith("BM") && head.size() == 30)
-        return uchar(head[28]) | uchar(head[29]) << 8;
+    if (head.startsWith("BM") && head.size() == 30) return uchar(head[28]) | uchar(head[29]) << 8;
     return head.startsWith("\x89PNG") ? 32 : 0;
 }
 
@@ -85,7 +69,7 @@ TEST(UiPictures, EveryIdHasItsSizeDepthAndClearColour)
 TEST(UiPictures, ApplicationIconComesInEveryDesktopSize)
 {
     const QList<QSize> sizes = mgUiIcon(128).availableSizes();
-    for (int size : { 16, 24, 32, 48, 64, 128, 256 }) {
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(size);
         const QImage icon(QStringLiteral(":/ui/128-%1").arg(size));
         EXPECT_EQ(icon.size(), QSize(size, size));
@@ -93,7 +77,7 @@ TEST(UiPictures, ApplicationIconComesInEveryDesktopSize)
         EXPECT_TRUE(sizes.contains(QSize(size, size)));
     }
     // an icon drawn in one size only is still an icon
-    EXPECT_EQ(mgUiIcon(154).availableSizes(), QList<QSize> { QSize(32, 32) });
+    EXPECT_EQ(mgUiIcon(154).availableSizes(), QList<QSize>{QSize(32, 32)});
 }
 
 TEST(UiPictures, UnknownIdIsANullImageAndAnEmptyIcon)
@@ -102,7 +86,7 @@ TEST(UiPictures, UnknownIdIsANullImageAndAnEmptyIcon)
     EXPECT_TRUE(mgUiIcon(9999).isNull());
 }
 
-} // namespace
+}  // namespace
 
 // Icons make pixmaps, which need the application object.
 int main(int argc, char** argv)

@@ -8,8 +8,7 @@ inline void ensureQtApp()
     static int argc = 1;
     static char name[] = "app_test";
     static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    if (!QApplication::instance()) new QApplication(argc, argv);
 }
 
 // First member of a fixture that has widgets among its members.

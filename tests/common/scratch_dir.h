@@ -1,11 +1,11 @@
 // A private folder for one test, removed with everything in it afterwards.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,14 +14,12 @@ public:
     ScratchDir()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "pq-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
+        if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~ScratchDir()
     {
         std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
@@ -32,7 +30,8 @@ public:
     {
         const std::filesystem::path file = path_ / name;
         std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         return file.string();
     }
 
@@ -55,8 +54,7 @@ class TmpDirOverride {
 public:
     explicit TmpDirOverride(const std::filesystem::path& dir)
     {
-        if (const char* old = std::getenv("TMPDIR"))
-            old_ = old;
+        if (const char* old = std::getenv("TMPDIR")) old_ = old;
         ::setenv("TMPDIR", dir.c_str(), 1);
     }
     ~TmpDirOverride()
@@ -76,5 +74,6 @@ private:
 inline std::vector<uint8_t> readBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }

@@ -188,8 +188,7 @@ TEST_F(FlexButtonEvents, RadioClickChecksItAndUnchecksTheGroup)
     RecordingButton* c = makeButton(&window, CFlexButton::kRadio, {140, 10, 34, 30});
     RecordingButton* outsider = makeButton(&window, CFlexButton::kRadio, {60, 50, 34, 30});
     CFlexButton::makeGroup({a, b, c});
-    for (CFlexButton* each : {a, b, c, outsider})
-        each->show();
+    for (CFlexButton* each : {a, b, c, outsider}) each->show();
     a->setChecked(true);
     outsider->setChecked(true);
 
@@ -282,7 +281,7 @@ TEST_F(FlexButtonPaint, EdgeTable)
         button->setChecked(c.checked);
         const QImage image = button->paintState(c.state);
         const auto where = ::testing::Message()
-            << "edge " << c.edgeStyle << " mode " << c.mode << " state " << c.state;
+                           << "edge " << c.edgeStyle << " mode " << c.mode << " state " << c.state;
         EXPECT_EQ(c.topLeft.rgb(), image.pixel(0, 0)) << where;
         EXPECT_EQ(c.topLeft.rgb(), image.pixel(32, 0)) << where;
         EXPECT_EQ(c.bottomRight.rgb(), image.pixel(33, 0)) << where;
@@ -319,9 +318,9 @@ TEST_F(FlexButtonPaint, PictureAndTextFollowTheLayoutFormulas)
 {
     const QRgb red = qRgb(255, 0, 0);
     const LayoutCase table[] = {
-        {1, true, CFlexButton::kNormal},     {0, true, CFlexButton::kNormal},
-        {0x1001, true, CFlexButton::kNormal}, {0x1002, true, CFlexButton::kNormal},
-        {1, false, CFlexButton::kNormal},    {1, true, CFlexButton::kPushed},
+        {1, true, CFlexButton::kNormal},       {0, true, CFlexButton::kNormal},
+        {0x1001, true, CFlexButton::kNormal},  {0x1002, true, CFlexButton::kNormal},
+        {1, false, CFlexButton::kNormal},      {1, true, CFlexButton::kPushed},
         {0x1001, false, CFlexButton::kPushed},
     };
     for (const LayoutCase& c : table) {
@@ -331,9 +330,9 @@ TEST_F(FlexButtonPaint, PictureAndTextFollowTheLayoutFormulas)
         if (c.withText) button->setText(QStringLiteral("&Ab"));
         ASSERT_EQ(1, button->SetStateBitmap(solid(5, 7, red), 0xFF00FF, CFlexButton::kNormal));
 
-        const QSize text = c.withText
-            ? QFontMetrics(button->font()).size(Qt::TextShowMnemonic, button->text())
-            : QSize();
+        const QSize text =
+            c.withText ? QFontMetrics(button->font()).size(Qt::TextShowMnemonic, button->text())
+                       : QSize();
         const int W = 61, H = 41, w = 5, h = 7, cx = text.width(), cy = text.height();
         QPoint picture;
         QPoint textAt;
@@ -398,7 +397,8 @@ TEST_F(FlexButtonPaint, MissingPicturesAndIcons)
     EXPECT_EQ(nullptr, button->GetCurrentPicture());
     EXPECT_EQ(kFace.rgb(), button->paintState(CFlexButton::kHover).pixel(17, 15));
 
-    ASSERT_EQ(1, button->SetStateBitmap(solid(4, 4, qRgb(1, 2, 3)), 0xFF00FF, CFlexButton::kNormal));
+    ASSERT_EQ(1,
+              button->SetStateBitmap(solid(4, 4, qRgb(1, 2, 3)), 0xFF00FF, CFlexButton::kNormal));
     ASSERT_NE(nullptr, button->GetCurrentPicture());
     EXPECT_EQ(4, button->GetCurrentPicture()->width);
 

@@ -25,8 +25,8 @@ public:
     {
         pq::setClock(&clock);
         setHoverTipTimer([this](int delayMs, QObject* context, std::function<void()> fire) {
-            pending.push_back({clock.tickCount() + static_cast<uint32_t>(delayMs), context,
-                               std::move(fire)});
+            pending.push_back(
+                {clock.tickCount() + static_cast<uint32_t>(delayMs), context, std::move(fire)});
         });
     }
     ~VirtualTimers()
@@ -95,9 +95,9 @@ TEST_F(HoverTipTest, ShowsTheButtonsTextBelowThePointerAfterTheDelay)
     const QSize text = QFontMetrics(tip->font()).size(Qt::TextSingleLine, tip->text());
     const PointerImage arrow = arrowPointerImage();
     const QPoint pointer = QCursor::pos();
-    EXPECT_EQ(QRect(QPoint(pointer.x(), pointer.y() + arrow.height - arrow.hotSpotY),
-                    text + QSize(6, 4)),
-              tip->geometry());
+    EXPECT_EQ(
+        QRect(QPoint(pointer.x(), pointer.y() + arrow.height - arrow.hotSpotY), text + QSize(6, 4)),
+        tip->geometry());
     // Shown without taking the activation or the focus.
     EXPECT_TRUE(window.isActiveWindow());
     EXPECT_EQ(Qt::NoFocus, tip->focusPolicy());

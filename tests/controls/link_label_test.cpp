@@ -64,7 +64,8 @@ TEST_F(LinkLabelTest, VersionDialogColoursStayBlueAfterOpeningAndTurnRedUnderThe
 {
     auto* label = new CLinkLabel(QStringLiteral("shown text"), &window);
     label->SetColours(0xFF1010, 0xFF1010, 0x1010FF);
-    label->SetURL(QStringLiteral("http://home.example/"), QStringLiteral("モルピコタ ホームページ"));
+    label->SetURL(QStringLiteral("http://home.example/"),
+                  QStringLiteral("モルピコタ ホームページ"));
     label->show();
     EXPECT_EQ(QStringLiteral("モルピコタ ホームページ"), label->toolTip());
     EXPECT_EQ(QColor(0x10, 0x10, 0xFF), label->palette().color(QPalette::WindowText));
@@ -107,10 +108,8 @@ struct FitCase {
 TEST_F(LinkLabelTest, FitsToItsTextByAlignment)
 {
     const FitCase table[] = {
-        {Qt::AlignLeft | Qt::AlignTop, true},
-        {Qt::AlignHCenter | Qt::AlignTop, true},
-        {Qt::AlignRight | Qt::AlignTop, true},
-        {Qt::AlignLeft | Qt::AlignVCenter, true},
+        {Qt::AlignLeft | Qt::AlignTop, true},         {Qt::AlignHCenter | Qt::AlignTop, true},
+        {Qt::AlignRight | Qt::AlignTop, true},        {Qt::AlignLeft | Qt::AlignVCenter, true},
         {Qt::AlignHCenter | Qt::AlignVCenter, false},
     };
     for (const FitCase& c : table) {

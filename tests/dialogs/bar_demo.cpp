@@ -34,10 +34,8 @@ protected:
         sky.setColorAt(1, QColor(140, 60, 110));
         painter.fillRect(rect(), sky);
         painter.setPen(QColor(255, 255, 255, 90));
-        for (int x = 0; x < width(); x += 40)
-            painter.drawLine(x, 0, x, height());
-        for (int y = 0; y < height(); y += 40)
-            painter.drawLine(0, y, width(), y);
+        for (int x = 0; x < width(); x += 40) painter.drawLine(x, 0, x, height());
+        for (int y = 0; y < height(); y += 40) painter.drawLine(0, y, width(), y);
     }
 };
 

@@ -29,8 +29,7 @@ using namespace widget_events;
 
 // Runs the event loop for `ms` of real time, moving the virtual clock on
 // `pace` times as fast, or until `done`.
-template<class Done>
-void runFor(pq::VirtualClock& clock, int ms, Done done, uint32_t pace = 4)
+template<class Done> void runFor(pq::VirtualClock& clock, int ms, Done done, uint32_t pace = 4)
 {
     QElapsedTimer real;
     real.start();
@@ -66,8 +65,8 @@ protected:
 TEST_F(ButtonBarTest, ButtonsAndSeparatorsSitLeftToRight)
 {
     const std::pair<MgCommand, int> lefts[] = {
-        {kCmdStart, 5},       {kCmdStop, 39},     {kCmdReset, 73},  {kCmdHighScores, 115},
-        {kCmdHelp, 149},      {kCmdVersion, 183}, {kCmdExit, 225},
+        {kCmdStart, 5},  {kCmdStop, 39},     {kCmdReset, 73}, {kCmdHighScores, 115},
+        {kCmdHelp, 149}, {kCmdVersion, 183}, {kCmdExit, 225},
     };
     for (const auto& [id, left] : lefts) {
         ASSERT_NE(nullptr, bar->button(id)) << id;
@@ -118,7 +117,8 @@ TEST_F(ButtonBarTest, SeparatorPaintsShadowThenHighlight)
 TEST_F(ButtonBarTest, ButtonClicksBecomeCommandsAndHoverShowsTheirTips)
 {
     std::vector<int> commands;
-    QObject::connect(bar, &CMgButtonBar::command, &counter, [&](int id) { commands.push_back(id); });
+    QObject::connect(bar, &CMgButtonBar::command, &counter,
+                     [&](int id) { commands.push_back(id); });
     for (CFlexButton* button : {bar->button(kCmdStop), bar->button(kCmdExit)}) {
         button->show();
         enter(button, {5, 5});
@@ -204,15 +204,16 @@ TEST_F(ButtonBarTest, FlyInPicturesArriveExactlyWhereTheButtonsShowThem)
     QCursor::setPos(-500, -500);
     bar->startFlyIn(frame.get(), view->geometry());
     // Long enough for every picture to arrive, too short to end the fly-in.
-    runFor(clock, 600, [] { return false; }, 1);
+    runFor(
+        clock, 600, [] { return false; }, 1);
     ASSERT_EQ(MgAnimationState::kRunning, bar->flyInState());
     const QImage arrived = frame->grab().toImage();
     runFor(clock, 5000, [&] { return readies > 0; });
     ASSERT_EQ(1, readies);
     const QImage finished = frame->grab().toImage();
 
-    for (MgCommand id : {kCmdStart, kCmdStop, kCmdReset, kCmdHighScores, kCmdHelp, kCmdVersion,
-                         kCmdExit}) {
+    for (MgCommand id :
+         {kCmdStart, kCmdStop, kCmdReset, kCmdHighScores, kCmdHelp, kCmdVersion, kCmdExit}) {
         const QRect place = bar->button(id)->geometry();
         EXPECT_EQ(finished.copy(place), arrived.copy(place)) << id;
     }
@@ -261,8 +262,7 @@ TEST(FlyInSlides, EveryButtonArrivesInAboutFifteenFrames)
     for (const SlideCase& c : table) {
         MgFlyInSlide slide{QPixmap(), 5.0, c.target, c.target * 0.06666666666666667};
         int frames = 0;
-        while (mgAdvanceSlide(slide))
-            ++frames;
+        while (mgAdvanceSlide(slide)) ++frames;
         EXPECT_EQ(c.framesToArrive, frames) << c.target;
         EXPECT_EQ(c.target, slide.x);
     }

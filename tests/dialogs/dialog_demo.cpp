@@ -17,21 +17,22 @@
 #include "dialogs/new_record.h"
 #include "dialogs/rank_path.h"
 #include "dialogs/version.h"
-#include "sample_game.h"
 #include "records/records.h"
+#include "sample_game.h"
 
 namespace {
 
 MgInfo sampleRecord(int rows)
 {
-    MgInfo record {};
+    MgInfo record{};
     record.stampTick = 123456;
     record.stampTime = 1700000000;
     record.totalClicks = 4321;
     record.totalPlayMs = 3661999;
     MgNameFromUtf8("ぽろった", record.playerName);
-    const char* names[] = { "ぽろった", "もるぴこた", "Taro", "あいうえおかきく",
-        "abcdefghijklmnop", "ﾎﾟﾛｯﾀ", "山田太郎", "すずき", "Hanako", "最後の人" };
+    const char* names[] = {"ぽろった",         "もるぴこた", "Taro",     "あいうえおかきく",
+                           "abcdefghijklmnop", "ﾎﾟﾛｯﾀ",      "山田太郎", "すずき",
+                           "Hanako",           "最後の人"};
     for (int i = 0; i < rows; ++i) {
         const unsigned ms = 9870 + 1234u * unsigned(i);
         char text[16];
@@ -42,7 +43,7 @@ MgInfo sampleRecord(int rows)
     return record;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -69,16 +70,16 @@ int main(int argc, char** argv)
     if (which == "highscore")
         dialog = std::make_unique<CMgHighScoreDlg>(record, description, highlight);
     else if (which == "newrecord")
-        dialog = std::make_unique<CMgNewRecordDlg>(
-            record, MgInsertScore(record, "12.34", ~12340u), description);
+        dialog = std::make_unique<CMgNewRecordDlg>(record, MgInsertScore(record, "12.34", ~12340u),
+                                                   description);
     else if (which == "rankpath")
         dialog = std::make_unique<CMgRankPathDlg>();
     else if (which == "version")
         dialog = std::make_unique<CMgVersionDlg>(record, description);
     if (!dialog) {
         std::fprintf(stderr,
-            "usage: dialog_demo highscore|newrecord|rankpath|version [--highlight "
-            "ROW] [--rows N] [--shot FILE] [--after MS]\n");
+                     "usage: dialog_demo highscore|newrecord|rankpath|version [--highlight "
+                     "ROW] [--rows N] [--shot FILE] [--after MS]\n");
         return 2;
     }
     if (!shot.isEmpty()) {

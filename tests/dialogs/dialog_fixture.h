@@ -8,11 +8,11 @@
 #include <string>
 
 #include "common/qt_test_app.h"
-#include "sample_game.h"
 #include "platform/clock.h"
 #include "platform/url_opener.h"
 #include "records/records.h"
 #include "runtime/runtime.h"
+#include "sample_game.h"
 
 class DialogTest : public ::testing::Test {
 protected:

@@ -33,19 +33,18 @@ TEST(DialogTexts, PlayTimeShowsTheLargestUnitAndAllBelowIt)
         uint32_t ms;
         const char* text;
     } cases[] = {
-        { 0, "0秒" },
-        { 999, "0秒" },
-        { 59999, "59秒" },
-        { 60000, "1分0秒" },
-        { 3599999, "59分59秒" },
-        { 3600000, "1時間0分0秒" },
-        { 3605000, "1時間0分5秒" },
-        { 3661999, "1時間1分1秒" },
-        { 360000000, "100時間0分0秒" },
-        { 4294967295u, "1193時間2分47秒" },
+        {0, "0秒"},
+        {999, "0秒"},
+        {59999, "59秒"},
+        {60000, "1分0秒"},
+        {3599999, "59分59秒"},
+        {3600000, "1時間0分0秒"},
+        {3605000, "1時間0分5秒"},
+        {3661999, "1時間1分1秒"},
+        {360000000, "100時間0分0秒"},
+        {4294967295u, "1193時間2分47秒"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(mgPlayTimeText(c.ms), c.text) << c.ms;
+    for (const auto& c : cases) EXPECT_EQ(mgPlayTimeText(c.ms), c.text) << c.ms;
 }
 
 TEST(DialogTexts, ClicksAreUnsigned)
@@ -66,7 +65,7 @@ protected:
     void TearDown() override { pq::setUrlOpener(nullptr); }
 
     pq::RecordingUrlOpener opener;
-    MgInfo record {};
+    MgInfo record{};
 };
 
 TEST_F(RankingTest, AddressCarriesTheBestScoreAsTheRankingText)
@@ -77,9 +76,9 @@ TEST_F(RankingTest, AddressCarriesTheBestScoreAsTheRankingText)
     const std::string text = address.substr(cgi.size() + 2);
     EXPECT_EQ(text.size(), 52u);
 
-    const uint8_t expected[24] = { 5, 'P', 'Q', '2', '1', '0', 5, '1', '2', '.', '3', '4', 0xCB,
-        0xCF, 0xFF, 0xFF, // ~12340
-        0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55 };
+    const uint8_t expected[24] = {5,    'P',  'Q',  '2',  '1',  '0',  5,    '1',
+                                  '2',  '.',  '3',  '4',  0xCB, 0xCF, 0xFF, 0xFF,  // ~12340
+                                  0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55};
     uint8_t payload[24] = {};
     ASSERT_EQ(MgDecode(text, payload, 24), 1);
     EXPECT_EQ(std::memcmp(payload, expected, sizeof expected), 0);
@@ -97,17 +96,17 @@ TEST_F(RankingTest, OnlyWebAddressesAreHandedToTheDesktop)
         const char* address;
         MgSendOutcome outcome;
     } cases[] = {
-        { "http://ranking.example/rdiv.cgi", MgSendOutcome::kOpened },
-        { "HTTPS://ranking.example/rdiv.cgi", MgSendOutcome::kOpened },
-        { "file:///home/me/.bashrc", MgSendOutcome::kRefused },
-        { "javascript:alert(1)", MgSendOutcome::kRefused },
-        { "steam://run/1", MgSendOutcome::kRefused },
-        { "ftp://ranking.example/", MgSendOutcome::kRefused },
-        { "httpx://ranking.example/", MgSendOutcome::kRefused },
-        { "http:ranking.example", MgSendOutcome::kRefused },
-        { " http://ranking.example/", MgSendOutcome::kRefused },
-        { "/usr/bin/xterm", MgSendOutcome::kRefused },
-        { "", MgSendOutcome::kRefused },
+        {"http://ranking.example/rdiv.cgi", MgSendOutcome::kOpened},
+        {"HTTPS://ranking.example/rdiv.cgi", MgSendOutcome::kOpened},
+        {"file:///home/me/.bashrc", MgSendOutcome::kRefused},
+        {"javascript:alert(1)", MgSendOutcome::kRefused},
+        {"steam://run/1", MgSendOutcome::kRefused},
+        {"ftp://ranking.example/", MgSendOutcome::kRefused},
+        {"httpx://ranking.example/", MgSendOutcome::kRefused},
+        {"http:ranking.example", MgSendOutcome::kRefused},
+        {" http://ranking.example/", MgSendOutcome::kRefused},
+        {"/usr/bin/xterm", MgSendOutcome::kRefused},
+        {"", MgSendOutcome::kRefused},
     };
     size_t expectedOpened = 0;
     for (const auto& c : cases) {
@@ -115,12 +114,12 @@ TEST_F(RankingTest, OnlyWebAddressesAreHandedToTheDesktop)
         expectedOpened += c.outcome == MgSendOutcome::kOpened;
         ASSERT_EQ(opener.opened.size(), expectedOpened) << c.address;
     }
-    EXPECT_EQ(
-        opener.opened[0], mgRankingAddress("http://ranking.example/rdiv.cgi", "PQ210", record));
+    EXPECT_EQ(opener.opened[0],
+              mgRankingAddress("http://ranking.example/rdiv.cgi", "PQ210", record));
 
     opener.accept = false;
-    EXPECT_EQ(
-        mgSendToRanking("http://ranking.example/", "PQ210", record), MgSendOutcome::kNotOpened);
+    EXPECT_EQ(mgSendToRanking("http://ranking.example/", "PQ210", record),
+              MgSendOutcome::kNotOpened);
 }
 
 // Runs the slide with a timer that fires every millisecond from `start`
@@ -135,17 +134,11 @@ SlideRun runSlide(MgSlideIn& slide, uint32_t start, std::optional<uint32_t> stop
 {
     SlideRun run;
     for (uint32_t now = start; slide.state() != MgAnimationState::kIdle; ++now) {
-        if (now == stopAt)
-            slide.requestStop();
+        if (now == stopAt) slide.requestStop();
         switch (slide.advance(now)) {
-        case MgSlideIn::Due::kFrame:
-            run.frames.emplace_back(now, slide.frame());
-            break;
-        case MgSlideIn::Due::kWholeTable:
-            run.wholeTableAt = now;
-            break;
-        default:
-            break;
+        case MgSlideIn::Due::kFrame: run.frames.emplace_back(now, slide.frame()); break;
+        case MgSlideIn::Due::kWholeTable: run.wholeTableAt = now; break;
+        default: break;
         }
     }
     return run;
@@ -154,7 +147,7 @@ SlideRun runSlide(MgSlideIn& slide, uint32_t start, std::optional<uint32_t> stop
 TEST(SlideIn, WaitsThenSlidesTwelveFramesThenShowsTheTable)
 {
     MgSlideIn slide;
-    const uint32_t start = 0xFFFFFF00u; // the tick count wraps during the slide
+    const uint32_t start = 0xFFFFFF00u;  // the tick count wraps during the slide
     ASSERT_TRUE(slide.start(start));
     EXPECT_EQ(slide.state(), MgAnimationState::kRunning);
     EXPECT_FALSE(slide.start(start));
@@ -177,7 +170,7 @@ TEST(SlideIn, AFrameLastsAtLeastTwentyMsFromWhenItWasDrawn)
 {
     MgSlideIn slide;
     slide.start(0);
-    EXPECT_EQ(slide.advance(170), MgSlideIn::Due::kFrame); // a late timer: the first frame
+    EXPECT_EQ(slide.advance(170), MgSlideIn::Due::kFrame);  // a late timer: the first frame
     EXPECT_EQ(slide.advance(189), MgSlideIn::Due::kNothing);
     EXPECT_EQ(slide.msUntilDue(189), 1u);
     EXPECT_EQ(slide.advance(190), MgSlideIn::Due::kFrame);
@@ -191,9 +184,9 @@ TEST(SlideIn, AStopEndsTheSlideWithoutTheWholeTable)
         uint32_t stopAt;
         size_t framesDrawn;
     } cases[] = {
-        { "during the first wait", 100, 0 },
-        { "during the fourth frame", 150 + 3 * 20 + 5, 4 },
-        { "during the last frame", 150 + 11 * 20 + 19, 12 },
+        {"during the first wait", 100, 0},
+        {"during the fourth frame", 150 + 3 * 20 + 5, 4},
+        {"during the last frame", 150 + 11 * 20 + 19, 12},
     };
     for (const auto& c : cases) {
         MgSlideIn slide;
@@ -208,17 +201,17 @@ TEST(SlideIn, AStopEndsTheSlideWithoutTheWholeTable)
 
 TEST(DialogUnits, ScaleEachCoordinateAndSizeRoundingToTheNearestPixel)
 {
-    EXPECT_EQ(mgMulDiv(211, 7, 4), 369); // 369.25
-    EXPECT_EQ(mgMulDiv(217, 12, 8), 326); // 325.5 rounds up
-    EXPECT_EQ(mgMulDiv(-5, 3, 2), -8); // -7.5 rounds away from zero
+    EXPECT_EQ(mgMulDiv(211, 7, 4), 369);   // 369.25
+    EXPECT_EQ(mgMulDiv(217, 12, 8), 326);  // 325.5 rounds up
+    EXPECT_EQ(mgMulDiv(-5, 3, 2), -8);     // -7.5 rounds away from zero
     EXPECT_EQ(mgBaseUnitFromLetters(364), 7);
     EXPECT_EQ(mgBaseUnitFromLetters(337), 6);
 
-    const MgDialogBaseUnits base { 7, 12 };
+    const MgDialogBaseUnits base{7, 12};
     const MgControlTemplate& send = kMgHighScoreTemplate.controls[1];
     ASSERT_EQ(send.id, kMgIdSend);
     EXPECT_EQ(mgDialogRect(send.x, send.y, send.width, send.height, base),
-        (MgPixelRect { 250, 255, 88, 23 }));
+              (MgPixelRect{250, 255, 88, 23}));
 }
 
-} // namespace
+}  // namespace

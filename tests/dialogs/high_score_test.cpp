@@ -23,7 +23,7 @@ namespace {
 constexpr QRgb kBackground = 0x102030;
 
 struct Box {
-    int left = 0, top = 0, right = -1, bottom = -1; // inclusive; empty when right < left
+    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
     bool empty() const { return right < left; }
     bool operator==(const Box&) const = default;
 };
@@ -36,15 +36,15 @@ std::ostream& operator<<(std::ostream& out, const Box& b)
 // The box around the pixels of `colours` inside `area`.
 Box boxOf(const QImage& image, QRect area, std::initializer_list<QRgb> colours)
 {
-    Box box { 1 << 20, 1 << 20, -1, -1 };
+    Box box{1 << 20, 1 << 20, -1, -1};
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             for (QRgb colour : colours)
                 if ((image.pixel(x, y) & 0xFFFFFF) == colour) {
-                    box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
-                        std::max(box.bottom, y) };
+                    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                           std::max(box.bottom, y)};
                 }
-    return box.right < 0 ? Box {} : box;
+    return box.right < 0 ? Box{} : box;
 }
 
 // Pixels in `area` other than `colours`.
@@ -53,26 +53,23 @@ int othersIn(const QImage& image, QRect area, std::initializer_list<QRgb> colour
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (std::find(colours.begin(), colours.end(), image.pixel(x, y) & 0xFFFFFF)
-                == colours.end())
+            if (std::find(colours.begin(), colours.end(), image.pixel(x, y) & 0xFFFFFF) ==
+                colours.end())
                 ++count;
     return count;
 }
 
-QRect rowBand(int row)
-{
-    return QRect(0, mgScoreRowTop(row) - 1, kMgScoreTableWidth, 19);
-}
+QRect rowBand(int row) { return QRect(0, mgScoreRowTop(row) - 1, kMgScoreTableWidth, 19); }
 
 class ScoreTableTest : public ::testing::Test {
 protected:
     ScoreTableTest()
     {
         background.fill(kBackground);
-        font.setStyleStrategy(QFont::NoAntialias); // exact colours only
+        font.setStyleStrategy(QFont::NoAntialias);  // exact colours only
     }
     QtAppFirst app;
-    QImage background { kMgScoreTableWidth, kMgScoreTableHeight, QImage::Format_RGB32 };
+    QImage background{kMgScoreTableWidth, kMgScoreTableHeight, QImage::Format_RGB32};
     QFont font = mgUiPixelFont(12, 96, true);
 };
 
@@ -82,16 +79,16 @@ TEST_F(ScoreTableTest, EachRowIsAShadowOnePixelDownRightUnderItsFace)
     const QImage table = mgDrawScoreTable(background, record, "ポロン", -1, font);
     for (int row = 0; row < 3; ++row) {
         const QRect band = rowBand(row);
-        const Box face = boxOf(table, band, { kMgRowFace });
-        const Box both = boxOf(table, band, { kMgRowFace, kMgRowShadow });
+        const Box face = boxOf(table, band, {kMgRowFace});
+        const Box both = boxOf(table, band, {kMgRowFace, kMgRowShadow});
         ASSERT_FALSE(face.empty()) << row;
-        EXPECT_EQ(both, (Box { face.left, face.top, face.right + 1, face.bottom + 1 })) << row;
-        EXPECT_EQ(othersIn(table, band, { kBackground, kMgRowFace, kMgRowShadow }), 0) << row;
+        EXPECT_EQ(both, (Box{face.left, face.top, face.right + 1, face.bottom + 1})) << row;
+        EXPECT_EQ(othersIn(table, band, {kBackground, kMgRowFace, kMgRowShadow}), 0) << row;
 
         // Name from x 43, score against x 271, unit from x 279.
-        const Box name = boxOf(table, band.intersected(QRect(0, 0, 198, 232)), { kMgRowFace });
-        const Box score = boxOf(table, band.intersected(QRect(198, 0, 74, 232)), { kMgRowFace });
-        const Box unit = boxOf(table, band.intersected(QRect(279, 0, 71, 232)), { kMgRowFace });
+        const Box name = boxOf(table, band.intersected(QRect(0, 0, 198, 232)), {kMgRowFace});
+        const Box score = boxOf(table, band.intersected(QRect(198, 0, 74, 232)), {kMgRowFace});
+        const Box unit = boxOf(table, band.intersected(QRect(279, 0, 71, 232)), {kMgRowFace});
         EXPECT_GE(name.left, 43) << row;
         EXPECT_LE(name.left, 46) << row;
         EXPECT_LE(score.right, 270) << row;
@@ -106,11 +103,11 @@ TEST_F(ScoreTableTest, TheHighlightedRowIsYellowAndTheOthersWhite)
 {
     const MgInfo record = recordWithRows(3);
     const QImage table = mgDrawScoreTable(background, record, "ポロン", 1, font);
-    const std::initializer_list<QRgb> yellow { kBackground, kMgHighlightFace, kMgHighlightShadow };
-    const std::initializer_list<QRgb> white { kBackground, kMgRowFace, kMgRowShadow };
+    const std::initializer_list<QRgb> yellow{kBackground, kMgHighlightFace, kMgHighlightShadow};
+    const std::initializer_list<QRgb> white{kBackground, kMgRowFace, kMgRowShadow};
     EXPECT_EQ(othersIn(table, rowBand(1), yellow), 0);
-    EXPECT_FALSE(boxOf(table, rowBand(1), { kMgHighlightFace }).empty());
-    EXPECT_FALSE(boxOf(table, rowBand(1), { kMgHighlightShadow }).empty());
+    EXPECT_FALSE(boxOf(table, rowBand(1), {kMgHighlightFace}).empty());
+    EXPECT_FALSE(boxOf(table, rowBand(1), {kMgHighlightShadow}).empty());
     EXPECT_EQ(othersIn(table, rowBand(0), white), 0);
     EXPECT_EQ(othersIn(table, rowBand(2), white), 0);
 }
@@ -118,13 +115,13 @@ TEST_F(ScoreTableTest, TheHighlightedRowIsYellowAndTheOthersWhite)
 TEST_F(ScoreTableTest, NothingIsDrawnFromTheFirstEmptyRowOn)
 {
     MgInfo record = recordWithRows(6);
-    record.scores[2].scoreText[0] = '\0'; // rows 3-5 still hold text
+    record.scores[2].scoreText[0] = '\0';  // rows 3-5 still hold text
     const QImage table = mgDrawScoreTable(background, record, "ポロン", -1, font);
-    EXPECT_FALSE(boxOf(table, rowBand(1), { kMgRowFace }).empty());
+    EXPECT_FALSE(boxOf(table, rowBand(1), {kMgRowFace}).empty());
     const QRect below(0, mgScoreRowTop(2) - 1, kMgScoreTableWidth, kMgScoreTableHeight);
-    EXPECT_EQ(othersIn(table, below.intersected(table.rect()), { kBackground }), 0);
+    EXPECT_EQ(othersIn(table, below.intersected(table.rect()), {kBackground}), 0);
 
-    const QImage empty = mgDrawScoreTable(background, MgInfo {}, "ポロン", -1, font);
+    const QImage empty = mgDrawScoreTable(background, MgInfo{}, "ポロン", -1, font);
     EXPECT_EQ(empty, background);
 }
 
@@ -140,7 +137,7 @@ protected:
     void clickSend(CMgHighScoreDlg& dlg, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::mouseClick(dlg.control(kMgIdSend), Qt::LeftButton, modifiers, QPoint(5, 5));
-        QApplication::processEvents(); // the button posts its click
+        QApplication::processEvents();  // the button posts its click
     }
     std::string defaultAddress() const
     {
@@ -158,9 +155,8 @@ TEST_F(HighScoreDlgTest, TakesItsSizeFromTheTemplateThroughTheFontsBaseUnits)
     EXPECT_GT(base.y, 8);
     EXPECT_EQ(dlg.size(), QSize(mgMulDiv(211, base.x, 4), mgMulDiv(217, base.y, 8)));
     const QWidget* ok = dlg.control(kMgIdOk);
-    EXPECT_EQ(ok->geometry(),
-        QRect(mgMulDiv(80, base.x, 4), mgMulDiv(197, base.y, 8), mgMulDiv(50, base.x, 4),
-            mgMulDiv(14, base.y, 8)));
+    EXPECT_EQ(ok->geometry(), QRect(mgMulDiv(80, base.x, 4), mgMulDiv(197, base.y, 8),
+                                    mgMulDiv(50, base.x, 4), mgMulDiv(14, base.y, 8)));
     // A picture control takes its picture's size.
     EXPECT_EQ(dlg.control(kMgIdTablePicture)->size(), QSize(350, 232));
     EXPECT_EQ(dlg.windowTitle(), QString("ハイスコア"));
@@ -174,7 +170,7 @@ TEST_F(HighScoreDlgTest, SlidesTheTableInFrameByFrameThenShowsItWhole)
     dlg.show();
     EXPECT_EQ(dlg.slideState(), 1);
     const QImage black = shown(dlg);
-    EXPECT_EQ(boxOf(black, black.rect(), { 0x000000 }), (Box { 0, 0, 349, 231 }));
+    EXPECT_EQ(boxOf(black, black.rect(), {0x000000}), (Box{0, 0, 349, 231}));
 
     clock.advance(149);
     dlg.advanceSlide();
@@ -187,7 +183,7 @@ TEST_F(HighScoreDlgTest, SlidesTheTableInFrameByFrameThenShowsItWhole)
         const int top = 215 - 17 * frame;
         const QImage now = shown(dlg);
         EXPECT_EQ(now.copy(0, top, 350, 232 - top), table.copy(0, 0, 350, 232 - top)) << frame;
-        EXPECT_EQ(othersIn(now, QRect(0, 0, 350, top), { 0x000000 }), 0) << frame;
+        EXPECT_EQ(othersIn(now, QRect(0, 0, 350, top), {0x000000}), 0) << frame;
     }
     EXPECT_EQ(dlg.slideState(), 1);
     clock.advance(20);
@@ -198,7 +194,7 @@ TEST_F(HighScoreDlgTest, SlidesTheTableInFrameByFrameThenShowsItWhole)
 
 TEST_F(HighScoreDlgTest, ClosingDuringTheSlideStopsItWithoutTheWholeTable)
 {
-    for (const uint32_t closeAfter : { 100u, 150u + 3 * 20 }) {
+    for (const uint32_t closeAfter : {100u, 150u + 3 * 20}) {
         clock.set(0);
         CMgHighScoreDlg dlg(record, description, -1);
         dlg.show();
@@ -226,7 +222,7 @@ TEST_F(HighScoreDlgTest, SendIsAPictureButtonWithItsTipAndOffForAnEmptyTable)
     EXPECT_EQ(send->edgeStyle, 1);
     EXPECT_EQ(send->toolTip(), QString("インターネットランキングに送信する"));
 
-    const MgInfo empty {};
+    const MgInfo empty{};
     CMgHighScoreDlg emptyDlg(empty, description, -1);
     EXPECT_FALSE(emptyDlg.control(kMgIdSend)->isEnabled());
 }
@@ -236,8 +232,8 @@ TEST_F(HighScoreDlgTest, SendOpensTheDefaultAddressUnlessCtrlAndJAreHeld)
     CMgHighScoreDlg dlg(record, description, -1);
     dlg.show();
     clickSend(dlg);
-    clickSend(dlg, Qt::ControlModifier); // Ctrl without J
-    QTest::keyPress(&dlg, Qt::Key_J); // J without Ctrl
+    clickSend(dlg, Qt::ControlModifier);  // Ctrl without J
+    QTest::keyPress(&dlg, Qt::Key_J);     // J without Ctrl
     clickSend(dlg);
     QTest::keyRelease(&dlg, Qt::Key_J);
     EXPECT_EQ(opener.opened, std::vector<std::string>(3, defaultAddress()));
@@ -250,13 +246,13 @@ TEST_F(HighScoreDlgTest, CtrlJAsksForAOneOffAddress)
         const char* what;
         const char* typed;
         int result;
-        std::optional<std::string> cgi; // none: nothing opened
+        std::optional<std::string> cgi;  // none: nothing opened
     } cases[] = {
-        { "typed and OK", "http://mine.example/r.cgi", kMgIdOk, "http://mine.example/r.cgi" },
-        { "empty and OK", "", kMgIdOk, mgString(kStrRankingAddress).toStdString() },
-        { "typed and Esc", "http://mine.example/r.cgi", kMgIdCancel,
-            mgString(kStrRankingAddress).toStdString() },
-        { "a file address", "file:///etc/passwd", kMgIdOk, std::nullopt },
+        {"typed and OK", "http://mine.example/r.cgi", kMgIdOk, "http://mine.example/r.cgi"},
+        {"empty and OK", "", kMgIdOk, mgString(kStrRankingAddress).toStdString()},
+        {"typed and Esc", "http://mine.example/r.cgi", kMgIdCancel,
+         mgString(kStrRankingAddress).toStdString()},
+        {"a file address", "file:///etc/passwd", kMgIdOk, std::nullopt},
     };
     for (const auto& c : cases) {
         opener.opened.clear();
@@ -275,7 +271,7 @@ TEST_F(HighScoreDlgTest, CtrlJAsksForAOneOffAddress)
         EXPECT_EQ(editText, QString()) << c.what << ": the edit starts empty";
         if (c.cgi) {
             EXPECT_EQ(opener.opened,
-                std::vector<std::string> { mgRankingAddress(*c.cgi, "PQ210", record) })
+                      std::vector<std::string>{mgRankingAddress(*c.cgi, "PQ210", record)})
                 << c.what;
             EXPECT_EQ(dlg.findChild<QMessageBox*>(), nullptr) << c.what;
         } else {
@@ -287,8 +283,8 @@ TEST_F(HighScoreDlgTest, CtrlJAsksForAOneOffAddress)
         // The next Send without the keys goes to the default address again.
         opener.opened.clear();
         clickSend(dlg);
-        EXPECT_EQ(opener.opened, std::vector<std::string> { defaultAddress() }) << c.what;
+        EXPECT_EQ(opener.opened, std::vector<std::string>{defaultAddress()}) << c.what;
     }
 }
 
-} // namespace
+}  // namespace

@@ -21,7 +21,7 @@ protected:
     NewRecordDlgTest()
     {
         MgNameFromUtf8("あなた", record.playerName);
-        row = MgInsertScore(record, "2.50", ~2500u); // between 2.00 and 3.00
+        row = MgInsertScore(record, "2.50", ~2500u);  // between 2.00 and 3.00
     }
     static QLineEdit* edit(const CMgNewRecordDlg& dlg)
     {
@@ -35,7 +35,7 @@ protected:
     }
     static void commit(QWidget* w, const QString& text)
     {
-        QInputMethodEvent composing(text, {}); // the input method's preedit first
+        QInputMethodEvent composing(text, {});  // the input method's preedit first
         QApplication::sendEvent(w, &composing);
         QInputMethodEvent done;
         done.setCommitString(text);
@@ -78,7 +78,7 @@ TEST_F(NewRecordDlgTest, ButtonsFollowTheEditAndEscStoresAnEmptyName)
     QSignalSpy stored(&dlg, &CMgNewRecordDlg::nameStored);
     dlg.show();
     EXPECT_FALSE(buttonsEnabled(dlg));
-    QTest::keyClick(edit(dlg), Qt::Key_Return); // the default button is off: nothing happens
+    QTest::keyClick(edit(dlg), Qt::Key_Return);  // the default button is off: nothing happens
     EXPECT_TRUE(dlg.isVisible());
     QTest::keyClicks(edit(dlg), "x");
     EXPECT_TRUE(buttonsEnabled(dlg));
@@ -100,8 +100,8 @@ TEST_F(NewRecordDlgTest, JapaneseNamesComeThroughTheInputMethod)
     commit(edit(dlg), "山田");
     EXPECT_EQ(edit(dlg)->text(), QString("山田"));
     EXPECT_TRUE(buttonsEnabled(dlg));
-    commit(edit(dlg), "😀"); // CP932 has no such character: refused
-    QKeyEvent typed(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, "é"); // nor this one
+    commit(edit(dlg), "😀");  // CP932 has no such character: refused
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, "é");  // nor this one
     QApplication::sendEvent(edit(dlg), &typed);
     EXPECT_EQ(edit(dlg)->text(), QString("山田"));
     commit(edit(dlg), "ﾎﾟﾛ");
@@ -116,9 +116,9 @@ TEST_F(NewRecordDlgTest, StoresAtMostSixteenBytesOnACharacterBoundary)
         const char* typed;
         const char* stored;
     } cases[] = {
-        { "aあいうえおかきくけ", "aあいうえおかき" }, // the 8th double-byte would split byte 16
-        { "あいうえおかきくけこ", "あいうえおかきく" },
-        { "abcdefghijklmnopqrst", "abcdefghijklmnop" }, // the edit takes 16 characters
+        {"aあいうえおかきくけ", "aあいうえおかき"},  // the 8th double-byte would split byte 16
+        {"あいうえおかきくけこ", "あいうえおかきく"},
+        {"abcdefghijklmnopqrst", "abcdefghijklmnop"},  // the edit takes 16 characters
     };
     for (const auto& c : cases) {
         CMgNewRecordDlg dlg(record, row, description);
@@ -135,7 +135,7 @@ TEST_F(NewRecordDlgTest, StoresAtMostSixteenBytesOnACharacterBoundary)
 
 TEST_F(NewRecordDlgTest, OnlyTheHighScoreButtonGoesOnToTheTableWithTheRowHighlighted)
 {
-    for (const bool toTable : { false, true }) {
+    for (const bool toTable : {false, true}) {
         CMgNewRecordDlg dlg(record, row, description);
         int highlighted = -2;
         onNextModal<CMgNewRecordDlg>([&](CMgNewRecordDlg* shown) {
@@ -156,4 +156,4 @@ TEST_F(NewRecordDlgTest, OnlyTheHighScoreButtonGoesOnToTheTableWithTheRowHighlig
     }
 }
 
-} // namespace
+}  // namespace

@@ -20,7 +20,7 @@ inline GameDescription testDescription()
 // "p0", "p1", ...
 inline MgInfo recordWithRows(int rows)
 {
-    MgInfo record {};
+    MgInfo record{};
     record.stampTick = 77;
     record.stampTime = 88;
     for (int i = 0; i < rows; ++i) {

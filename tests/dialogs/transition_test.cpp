@@ -45,10 +45,8 @@ TEST(TransitionTables, SquareTargetTurnsFromTheCornersAndShrinksToTheCentre)
 TEST(TransitionTables, FrameLengths)
 {
     const uint32_t slowing[] = {22, 21, 21, 20, 19, 19, 18, 17, 5, 5};
-    for (int f = 0; f < kMgSpinFrames; ++f)
-        EXPECT_EQ(8u, mgTransitionFrameMs(f)) << f;
-    for (int g = 0; g < 10; ++g)
-        EXPECT_EQ(slowing[g], mgTransitionFrameMs(kMgSpinFrames + g)) << g;
+    for (int f = 0; f < kMgSpinFrames; ++f) EXPECT_EQ(8u, mgTransitionFrameMs(f)) << f;
+    for (int g = 0; g < 10; ++g) EXPECT_EQ(slowing[g], mgTransitionFrameMs(kMgSpinFrames + g)) << g;
     EXPECT_EQ(5u, mgTransitionFrameMs(kMgSpinFrames + kMgGrowFrames - 1));
 }
 
@@ -69,8 +67,7 @@ protected:
     }
 };
 
-template<class Done>
-void runFor(int ms, Done done)
+template<class Done> void runFor(int ms, Done done)
 {
     QElapsedTimer real;
     real.start();

@@ -17,10 +17,7 @@ namespace {
 
 using VersionDlgTest = DialogTest;
 
-QString textOf(const CMgTemplateDialog& dlg, int id)
-{
-    return dlg.control<QLabel>(id)->text();
-}
+QString textOf(const CMgTemplateDialog& dlg, int id) { return dlg.control<QLabel>(id)->text(); }
 
 TEST_F(VersionDlgTest, ShowsTitleVersionAndTheTotalsItIsGiven)
 {
@@ -30,11 +27,11 @@ TEST_F(VersionDlgTest, ShowsTitleVersionAndTheTotalsItIsGiven)
         const char* playText;
         const char* clicksText;
     } cases[] = {
-        { 0, 0, "0秒", "0回" },
-        { 3605000, 4294967295u, "1時間0分5秒", "4294967295回" },
+        {0, 0, "0秒", "0回"},
+        {3605000, 4294967295u, "1時間0分5秒", "4294967295回"},
     };
     for (const auto& c : cases) {
-        MgInfo record {};
+        MgInfo record{};
         record.totalPlayMs = c.playMs;
         record.totalClicks = c.clicks;
         CMgVersionDlg dlg(record, description);
@@ -48,7 +45,7 @@ TEST_F(VersionDlgTest, ShowsTitleVersionAndTheTotalsItIsGiven)
 
 TEST_F(VersionDlgTest, TheHomepageLinkIsBlueTurnsRedUnderThePointerAndOpensTheHomepage)
 {
-    const MgInfo record {};
+    const MgInfo record{};
     CMgVersionDlg dlg(record, description);
     dlg.show();
     auto* link = dlg.control<CLinkLabel>(kMgIdHomepageLink);
@@ -64,17 +61,17 @@ TEST_F(VersionDlgTest, TheHomepageLinkIsBlueTurnsRedUnderThePointerAndOpensTheHo
 
     QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     QApplication::processEvents();
-    EXPECT_EQ(opener.opened, std::vector<std::string> { homepage.toStdString() });
+    EXPECT_EQ(opener.opened, std::vector<std::string>{homepage.toStdString()});
     EXPECT_EQ(link->textColour(), 0xFF1010u) << "a visited link stays blue";
 }
 
 TEST_F(VersionDlgTest, RankPathGivesTheTypedAddressOnlyAfterOk)
 {
-    for (const int result : { kMgIdOk, kMgIdCancel }) {
+    for (const int result : {kMgIdOk, kMgIdCancel}) {
         CMgRankPathDlg dlg;
         dlg.show();
         EXPECT_EQ(dlg.focusWidget(), dlg.control(kMgIdRankAddress));
-        for (const QLabel* label : dlg.findChildren<QLabel*>()) // none cut off in this face
+        for (const QLabel* label : dlg.findChildren<QLabel*>())  // none cut off in this face
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
         QTest::keyClicks(dlg.control(kMgIdRankAddress), "http://a.example/x.cgi");
         if (result == kMgIdOk)
@@ -86,4 +83,4 @@ TEST_F(VersionDlgTest, RankPathGivesTheTypedAddressOnlyAfterOk)
     }
 }
 
-} // namespace
+}  // namespace

@@ -18,15 +18,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "shell/atlas_match.h"
 #include "common/scratch_dir.h"
+#include "shell/atlas_match.h"
 
 extern char** environ;
 
@@ -60,8 +59,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
         bool overridden = false;
         for (const std::string& mine : env)
             overridden = overridden || mine.rfind(name + "=", 0) == 0;
-        if (!overridden)
-            entries.push_back(entry);
+        if (!overridden) entries.push_back(entry);
     }
     std::vector<char*> argv, envp;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -69,8 +67,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     argv.push_back(nullptr);
     envp.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0) return -1;
     return pid;
 }
 
@@ -95,8 +92,7 @@ public:
     VirtualDisplay()
     {
         int fds[2];
-        if (::pipe(fds) != 0)
-            return;
+        if (::pipe(fds) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
@@ -111,7 +107,8 @@ public:
         pollfd p{fds[0], POLLIN, 0};
         char buffer[16] = {};
         if (pid_ > 0 && ::poll(&p, 1, 10000) == 1 && ::read(fds[0], buffer, sizeof buffer - 1) > 0)
-            name_ = std::string(":").append(std::to_string(std::atoi(buffer)));  // -Wrestrict at -O3
+            name_ =
+                std::string(":").append(std::to_string(std::atoi(buffer)));  // -Wrestrict at -O3
         ::close(fds[0]);
     }
     ~VirtualDisplay()
@@ -129,7 +126,10 @@ private:
 };
 
 // The game view's part of a grab of the frame's client area (under the bar).
-QImage viewPart(const fs::path& grab) { return QImage(grab.string().c_str()).copy(0, 36, 400, 300); }
+QImage viewPart(const fs::path& grab)
+{
+    return QImage(grab.string().c_str()).copy(0, 36, 400, 300);
+}
 
 class DesktopE2ETest : public ::testing::Test {
 protected:
@@ -155,11 +155,15 @@ protected:
         fs::create_directories(runtime);
         fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
         fs::create_directories(tmp);
-        return {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb", "ALSOFT_DRIVERS=null",
+        return {"DISPLAY=" + display.name(),
+                "QT_QPA_PLATFORM=xcb",
+                "ALSOFT_DRIVERS=null",
                 "PQ_SNAPSHOT=" + (dir.path() / "snapshot.png").string(),
                 "XDG_CONFIG_HOME=" + (dir.path() / ("config" + who)).string(),
-                "XDG_RUNTIME_DIR=" + runtime.string(), "TMPDIR=" + tmp.string(),
-                "PQ_URL_LOG=" + (dir.path() / "opened.txt").string(), "PQ_TRACE=1"};
+                "XDG_RUNTIME_DIR=" + runtime.string(),
+                "TMPDIR=" + tmp.string(),
+                "PQ_URL_LOG=" + (dir.path() / "opened.txt").string(),
+                "PQ_TRACE=1"};
     }
     // The saved record's totalClicks as porotta-tool shows it, or -1.
     long long storedClicks()
@@ -167,17 +171,17 @@ protected:
         const fs::path out = dir.path() / "record.json";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const pid_t tool = spawn({std::getenv("PQ_POROTTA_TOOL"), "record", "show"}, env(), &actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        const pid_t tool =
+            spawn({std::getenv("PQ_POROTTA_TOOL"), "record", "show"}, env(), &actions);
         posix_spawn_file_actions_destroy(&actions);
-        if (tool <= 0 || waitExit(tool, 10000ms) != 0)
-            return -1;
+        if (tool <= 0 || waitExit(tool, 10000ms) != 0) return -1;
         std::ostringstream json;
         json << std::ifstream(out).rdbuf();
         std::smatch clicks;
         const std::string text = json.str();
-        if (!std::regex_search(text, clicks, std::regex("\"totalClicks\": ([0-9]+)")))
-            return -1;
+        if (!std::regex_search(text, clicks, std::regex("\"totalClicks\": ([0-9]+)"))) return -1;
         return std::stoll(clicks[1]);
     }
     // The id of the game's window (of that process, if given) once it is
@@ -187,7 +191,8 @@ protected:
         const fs::path out = dir.path() / "window.txt";
         // The frame by its caption (the opening's popup has none), of that process.
         const std::string which =
-            (pid > 0 ? "--all --pid " + std::to_string(pid) + " " : std::string()) + "--name 'ポロッタ'";
+            (pid > 0 ? "--all --pid " + std::to_string(pid) + " " : std::string()) +
+            "--name 'ポロッタ'";
         for (int tries = 0; tries < 100; ++tries) {
             const std::string command = "DISPLAY=" + display.name() +
                                         " xdotool search --onlyvisible " + which + " > " +
@@ -273,7 +278,8 @@ ProgramRun runWithoutDisplay(const std::vector<std::string>& args, const fs::pat
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> command{std::getenv("PQ_POROTTA")};
     command.insert(command.end(), args.begin(), args.end());
-    const pid_t pid = spawn(command, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, &actions);
+    const pid_t pid =
+        spawn(command, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, &actions);
     posix_spawn_file_actions_destroy(&actions);
     ProgramRun run;
     run.exitCode = pid > 0 ? waitExit(pid, 10000ms) : -1;
@@ -300,9 +306,10 @@ TEST(DesktopProgram, HelpVersionAndNoDisplayEndAtOnce)
     const ProgramRun headless = runWithoutDisplay({}, folder.path());
     EXPECT_EQ(1, headless.exitCode);
     EXPECT_EQ("", headless.out);
-    EXPECT_EQ("porotta: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
-              "set)\n",
-              headless.err);
+    EXPECT_EQ(
+        "porotta: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+        "set)\n",
+        headless.err);
 }
 
 // Asked to stop by the system (logout, kill, Ctrl+C), the program still shuts
@@ -381,8 +388,7 @@ protected:
         fs::create_directories(folder);
         const fs::path out = folder / (name + ".png");
         std::vector<std::string> args{std::getenv("PQ_SCREEN_GRAB"), out.string()};
-        if (!window.empty())
-            args.push_back(window);
+        if (!window.empty()) args.push_back(window);
         EXPECT_EQ(0, run(args)) << name;
         return out;
     }
@@ -419,8 +425,7 @@ protected:
     bool traced(const fs::path& trace, const std::string& what, size_t n)
     {
         for (int tries = 0; tries < 50; ++tries) {
-            if (count(readAll(trace), what) >= n)
-                return true;
+            if (count(readAll(trace), what) >= n) return true;
             std::this_thread::sleep_for(100ms);
         }
         return false;
@@ -433,8 +438,7 @@ protected:
         const fs::path out = dir.path() / "stack.txt";
         const std::string command = "DISPLAY=" + display.name() + " xwininfo -root -children > " +
                                     out.string() + " 2>/dev/null";
-        if (std::system(command.c_str()) != 0)
-            return false;
+        if (std::system(command.c_str()) != 0) return false;
         std::vector<unsigned long long> order;
         std::istringstream lines(readAll(out));
         for (std::string line; std::getline(lines, line);)
@@ -498,8 +502,7 @@ TEST_F(PlayerSessionTest, PlayedAsAPlayerWouldPlayIt)
     const fs::path secondTmp = dir.path() / "tmp-second";
     fs::create_directories(secondTmp);
     for (std::string& entry : secondEnv)
-        if (entry.rfind("TMPDIR=", 0) == 0)
-            entry = "TMPDIR=" + secondTmp.string();
+        if (entry.rfind("TMPDIR=", 0) == 0) entry = "TMPDIR=" + secondTmp.string();
     const pid_t second = spawn({std::getenv("PQ_POROTTA")}, secondEnv);
     EXPECT_EQ(0, waitExit(second, 5000ms)) << "the second start did not end by itself";
     std::this_thread::sleep_for(500ms);

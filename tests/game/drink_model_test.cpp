@@ -10,8 +10,7 @@ protected:
 
     static void updates(int n)
     {
-        for (int i = 0; i < n; ++i)
-            klDrinkUpdate();
+        for (int i = 0; i < n; ++i) klDrinkUpdate();
     }
 
     // One pace window of 40 steps with `swallows` empty swallows (press and
@@ -56,12 +55,12 @@ TEST_F(DrinkModelTest, GulpGrowthDependsOnPaceAndFillLevel)
     const GrowthCase cases[] = {
         {0, 0, 1.85},
         {1, 0, (1.85 + 0.37) * 1.1},
-        {2, 0, 5.698},                 // pace two levels ahead of a full bottle
-        {0, 116.66, 1.85},             // still fill level 0
-        {0, 116.67, 1.85 * 0.3},       // fill level 1: one behind
+        {2, 0, 5.698},            // pace two levels ahead of a full bottle
+        {0, 116.66, 1.85},        // still fill level 0
+        {0, 116.67, 1.85 * 0.3},  // fill level 1: one behind
         {1, 120, 1.85 + 0.37},
         {2, 120, (1.85 + 0.74) * 1.1},
-        {0, 240, 0.2775},              // two behind: the slowest
+        {0, 240, 0.2775},  // two behind: the slowest
         {1, 240, 0.555 + 0.37},
         {2, 340, 1.85 + 0.74},
     };
@@ -84,8 +83,8 @@ struct SwallowCase {
 TEST_F(DrinkModelTest, SwallowPressureBySize)
 {
     const SwallowCase cases[] = {
-        {30, 17.0445},      // big: 1.35 * 1.07 + 30 * 0.52
-        {16, 4.9645},       // exactly bigGulp is still small
+        {30, 17.0445},  // big: 1.35 * 1.07 + 30 * 0.52
+        {16, 4.9645},   // exactly bigGulp is still small
         {16.5, 1.4445 + 16.5 * 0.52},
         {1, 1.4445 + 0.22},
     };

@@ -28,8 +28,8 @@ inline constexpr int kAtlasHeight = 1432;
 // The colour the synthetic atlas gives palette index i (10..245).
 inline uint32_t atlasColour(int i)
 {
-    return 0xFF000000u | (static_cast<uint32_t>(i) << 16) |
-           (static_cast<uint32_t>(255 - i) << 8) | static_cast<uint32_t>((i * 7) & 0xFF);
+    return 0xFF000000u | (static_cast<uint32_t>(i) << 16) | (static_cast<uint32_t>(255 - i) << 8) |
+           static_cast<uint32_t>((i * 7) & 0xFF);
 }
 
 // 8-bit BMP of the atlas size: index 0 (transparent) everywhere but the
@@ -43,25 +43,23 @@ public:
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col)
                 region(col * 100, 160 + row * 160, col * 100 + 100, 320 + row * 160);
-        region(0, 0, 100, 160);         // standby
-        region(100, 0, 200, 160);       // finish
-        region(200, 0, 275, 60);        // burst yellow
-        region(275, 0, 350, 60);        // burst red
-        region(200, 60, 240, 92);       // small face
-        region(300, 160, 350, 260);     // full bottle
-        region(350, 160, 400, 260);     // empty bottle
-        region(300, 624, 316, 640);     // pointer
-        region(316, 624, 332, 640);     // pressed pointer
-        region(0, 640, 400, 940);       // play background
-        region(0, 940, 400, 1240);      // title
-        for (int d = 0; d < 10; ++d)
-            region(33 * d, 1240, 33 * d + 33, 1277);
-        for (int d = 0; d < 10; ++d)
-            region(26 * d, 1277, 26 * d + 26, 1306);
-        region(260, 1277, 268, 1306);   // point
-        region(268, 1277, 324, 1306);   // sec
-        region(0, 1320, 364, 1376);     // READY
-        region(0, 1376, 364, 1432);     // GO!
+        region(0, 0, 100, 160);      // standby
+        region(100, 0, 200, 160);    // finish
+        region(200, 0, 275, 60);     // burst yellow
+        region(275, 0, 350, 60);     // burst red
+        region(200, 60, 240, 92);    // small face
+        region(300, 160, 350, 260);  // full bottle
+        region(350, 160, 400, 260);  // empty bottle
+        region(300, 624, 316, 640);  // pointer
+        region(316, 624, 332, 640);  // pressed pointer
+        region(0, 640, 400, 940);    // play background
+        region(0, 940, 400, 1240);   // title
+        for (int d = 0; d < 10; ++d) region(33 * d, 1240, 33 * d + 33, 1277);
+        for (int d = 0; d < 10; ++d) region(26 * d, 1277, 26 * d + 26, 1306);
+        region(260, 1277, 268, 1306);  // point
+        region(268, 1277, 324, 1306);  // sec
+        region(0, 1320, 364, 1376);    // READY
+        region(0, 1376, 364, 1432);    // GO!
     }
 
     int indexAt(int x, int y) const { return pixels_[static_cast<size_t>(y) * kAtlasWidth + x]; }
@@ -71,8 +69,7 @@ public:
     {
         std::string bmp(14 + 40 + 1024, '\0');
         auto put32 = [&](size_t at, uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+            for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
         };
         bmp[0] = 'B';
         bmp[1] = 'M';
@@ -91,8 +88,9 @@ public:
             bmp[54 + 4 * i + 2] = static_cast<char>((c >> 16) & 0xFF);  // red
         }
         for (int y = kAtlasHeight - 1; y >= 0; --y)
-            bmp.append(reinterpret_cast<const char*>(&pixels_[static_cast<size_t>(y) * kAtlasWidth]),
-                       kAtlasWidth);
+            bmp.append(
+                reinterpret_cast<const char*>(&pixels_[static_cast<size_t>(y) * kAtlasWidth]),
+                kAtlasWidth);
         std::ofstream(path, std::ios::binary) << bmp;
     }
 
@@ -113,8 +111,7 @@ inline void writeWave(const std::filesystem::path& path)
     const uint32_t samples = 64;
     std::string w = "RIFF----WAVEfmt ";
     auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            w.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        for (int i = 0; i < bytes; ++i) w.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     };
     put(16, 4);
     put(1, 2);
@@ -127,13 +124,12 @@ inline void writeWave(const std::filesystem::path& path)
     put(samples, 4);
     w.append(samples, static_cast<char>(0x80));
     const uint32_t riffSize = static_cast<uint32_t>(w.size() - 8);
-    for (int i = 0; i < 4; ++i)
-        w[4 + i] = static_cast<char>((riffSize >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) w[4 + i] = static_cast<char>((riffSize >> (8 * i)) & 0xFF);
     std::ofstream(path, std::ios::binary) << w;
 }
 
-inline const char* const kSoundFiles[] = {"bgm.wav", "ready.wav", "go.wav", "gokkun.wav",
-                                          "spew.wav", "pu.wav",   "puha.wav"};
+inline const char* const kSoundFiles[] = {"bgm.wav",  "ready.wav", "go.wav",  "gokkun.wav",
+                                          "spew.wav", "pu.wav",    "puha.wav"};
 
 // Keeps the run state as the frame does and records what the game reports.
 class TestHost final : public CMgHost {
@@ -179,8 +175,8 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("pq-game-test-" + std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("pq-game-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         atlas.write(dir_ / "all.bmp");
         host.assets["all.bmp"] = (dir_ / "all.bmp").string();
@@ -232,7 +228,8 @@ protected:
         m.window = &window;
         m.id = id;
         m.lParam = pq::packPoint(x, y);
-        if ((id == pq::msg::LButtonDown || id == pq::msg::RButtonDown) && host.state == klRunStopped)
+        if ((id == pq::msg::LButtonDown || id == pq::msg::RButtonDown) &&
+            host.state == klRunStopped)
             host.setRunState(klRequestStart);
         game->message(m);
     }

@@ -9,8 +9,7 @@ protected:
     void stepTo(int state, int frame)
     {
         for (int i = 0; i < 5000; ++i) {
-            if (playState() == state && klPlayWork()->frame == frame)
-                return;
+            if (playState() == state && klPlayWork()->frame == frame) return;
             runSteps(1);
         }
         FAIL() << "never reached state " << state << " frame " << frame;
@@ -125,8 +124,8 @@ TEST_F(PlaySequenceTest, BottleLevelFollowsTheAmountDrunk)
     startRound();
     stepTo(kPlayDrink, 1);
     const LevelCase cases[] = {
-        {0, 188}, {0.01, 188}, {3.5, 188}, {3.6, 189}, {35, 194}, {175, 221}, {346, 253},
-        {350, 253}, {400, 253},
+        {0, 188},   {0.01, 188}, {3.5, 188}, {3.6, 189}, {35, 194},
+        {175, 221}, {346, 253},  {350, 253}, {400, 253},
     };
     PlayWork& work = *klPlayWork();
     klTaskWork = &work;

@@ -62,8 +62,7 @@ TEST_F(SceneTest, FirstStepBuildsTheSpritesAndShowsOnlyTheTitle)
     }
     int visible = 0;
     for (const klSprite* s = klSpriteHead->next; s; s = s->next)
-        if (s->visible && s != klScene.pointerSprite)
-            ++visible;
+        if (s->visible && s != klScene.pointerSprite) ++visible;
     EXPECT_EQ(1, visible);
     EXPECT_EQ(1, klScene.titleBackground->visible);
     EXPECT_EQ(kPlayWait, playState());
@@ -75,12 +74,13 @@ TEST_F(SceneTest, DrawingOrderFollowsPriorityThenNewestFirst)
     runSteps(1);
     const GameScene& s = klScene;
     const klSprite* expected[] = {
-        s.titleBackground, s.playBackground, s.finishSprite, s.standbySprite,
+        s.titleBackground,  s.playBackground,   s.finishSprite,     s.standbySprite,
         s.poseSprite[2][2], s.poseSprite[2][1], s.poseSprite[2][0], s.poseSprite[1][2],
         s.poseSprite[1][1], s.poseSprite[1][0], s.poseSprite[0][2], s.poseSprite[0][1],
-        s.poseSprite[0][0], s.bottleSprite, s.burstSprite, s.bottleEmptySprite,
-        s.miniFaceSprite, s.goBanner, s.readyBanner, s.timerSec, s.timerPoint,
-        s.timerHundredths, s.timerTenths, s.timerOnes, s.timerTens, s.pointerSprite,
+        s.poseSprite[0][0], s.bottleSprite,     s.burstSprite,      s.bottleEmptySprite,
+        s.miniFaceSprite,   s.goBanner,         s.readyBanner,      s.timerSec,
+        s.timerPoint,       s.timerHundredths,  s.timerTenths,      s.timerOnes,
+        s.timerTens,        s.pointerSprite,
     };
     const klSprite* node = klSpriteHead->next;
     for (size_t i = 0; i < std::size(expected); ++i, node = node->next) {
@@ -95,10 +95,9 @@ TEST_F(SceneTest, SoundsTakeTheirSlotsInOrder)
 {
     startGame();
     runSteps(1);
-    const int slots[] = {klScene.bgmSound, klScene.readySound, klScene.goSound, klScene.gulpSound,
-                         klScene.spewSound, klScene.puSound, klScene.puhaSound};
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(i, slots[i]);
+    const int slots[] = {klScene.bgmSound,  klScene.readySound, klScene.goSound,  klScene.gulpSound,
+                         klScene.spewSound, klScene.puSound,    klScene.puhaSound};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(i, slots[i]);
 }
 
 TEST_F(SceneTest, TitlePictureIsOnScreenAfterTheFirstStep)

@@ -30,7 +30,8 @@ protected:
     void expectCopy(int dx, int dy, int sx, int sy, int w, int h)
     {
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) expected[(dy + y) * klAreaWidth + dx + x] = sourcePixel(sx + x, sy + y);
+            for (int x = 0; x < w; ++x)
+                expected[(dy + y) * klAreaWidth + dx + x] = sourcePixel(sx + x, sy + y);
     }
 
     // Expect the source rectangle scaled into the destination rectangle,
@@ -41,8 +42,8 @@ protected:
         const int sw = s.right - s.left, sh = s.bottom - s.top;
         for (int y = 0; y < dh; ++y)
             for (int x = 0; x < dw; ++x)
-                expected[(d.top + y) * klAreaWidth + d.left + x] =
-                    sourcePixel(s.left + (2 * x + 1) * sw / (2 * dw), s.top + (2 * y + 1) * sh / (2 * dh));
+                expected[(d.top + y) * klAreaWidth + d.left + x] = sourcePixel(
+                    s.left + (2 * x + 1) * sw / (2 * dw), s.top + (2 * y + 1) * sh / (2 * dh));
     }
 
     // "" when the back surface equals `expected`, else the first difference.
@@ -53,8 +54,8 @@ protected:
             for (int x = 0; x < klAreaWidth; ++x)
                 if (back->pixel(x, y) != expected[y * klAreaWidth + x]) {
                     std::ostringstream out;
-                    out << "at (" << x << ", " << y << ") got " << std::hex << back->pixel(x, y) << " want "
-                        << expected[y * klAreaWidth + x];
+                    out << "at (" << x << ", " << y << ") got " << std::hex << back->pixel(x, y)
+                        << " want " << expected[y * klAreaWidth + x];
                     return out.str();
                 }
         return "";
@@ -116,17 +117,73 @@ struct StretchCase {
 TEST_F(BlitterTest, StretchIsSqueezedIntoTheAreaUpToColumn398AndRow298)
 {
     const StretchCase cases[] = {
-        {"double width", 10, 10, 200, 160, {0, 0, 100, 160}, true, {10, 10, 210, 170}, {0, 0, 100, 160}},
-        {"shrink 364x56 to 99x15", 160, 142, 99, 15, {0, 0, 364, 56}, true, {160, 142, 259, 157}, {0, 0, 364, 56}},
-        {"right edge at 400", 300, 0, 100, 50, {0, 0, 100, 50}, true, {300, 0, 399, 50}, {0, 0, 100, 50}},
+        {"double width",
+         10,
+         10,
+         200,
+         160,
+         {0, 0, 100, 160},
+         true,
+         {10, 10, 210, 170},
+         {0, 0, 100, 160}},
+        {"shrink 364x56 to 99x15",
+         160,
+         142,
+         99,
+         15,
+         {0, 0, 364, 56},
+         true,
+         {160, 142, 259, 157},
+         {0, 0, 364, 56}},
+        {"right edge at 400",
+         300,
+         0,
+         100,
+         50,
+         {0, 0, 100, 50},
+         true,
+         {300, 0, 399, 50},
+         {0, 0, 100, 50}},
         {"left of area", -10, 0, 100, 50, {0, 0, 100, 50}, true, {0, 0, 90, 50}, {0, 0, 100, 50}},
         {"above area", 0, -10, 100, 50, {0, 0, 100, 50}, true, {0, 0, 100, 40}, {0, 0, 100, 50}},
         // Bottom clamp: the source is trimmed by the whole scale factor.
-        {"bottom edge at 300", 0, 250, 100, 50, {0, 0, 100, 50}, true, {0, 250, 100, 299}, {0, 0, 100, 49}},
-        {"bottom, doubled", 0, 250, 100, 100, {0, 0, 100, 50}, true, {0, 250, 100, 299}, {0, 0, 100, 24}},
-        {"bottom, scale 1.5 trims as 1", 0, 260, 100, 75, {0, 10, 100, 60}, true, {0, 260, 100, 299}, {0, 10, 100, 49}},
+        {"bottom edge at 300",
+         0,
+         250,
+         100,
+         50,
+         {0, 0, 100, 50},
+         true,
+         {0, 250, 100, 299},
+         {0, 0, 100, 49}},
+        {"bottom, doubled",
+         0,
+         250,
+         100,
+         100,
+         {0, 0, 100, 50},
+         true,
+         {0, 250, 100, 299},
+         {0, 0, 100, 24}},
+        {"bottom, scale 1.5 trims as 1",
+         0,
+         260,
+         100,
+         75,
+         {0, 10, 100, 60},
+         true,
+         {0, 260, 100, 299},
+         {0, 10, 100, 49}},
         // Shrinking past the bottom: the rows left keep their share of the source.
-        {"bottom, shrinking", 0, 270, 50, 50, {0, 0, 100, 100}, true, {0, 270, 50, 299}, {0, 0, 100, 58}},
+        {"bottom, shrinking",
+         0,
+         270,
+         50,
+         50,
+         {0, 0, 100, 100},
+         true,
+         {0, 270, 50, 299},
+         {0, 0, 100, 58}},
         {"bottom, empty source", 0, 270, 50, 50, {0, 5, 100, 5}, false, {}, {}},
         {"bottom, below area", 0, 320, 50, 50, {0, 0, 100, 50}, false, {}, {}},
         {"at x 399", 399, 0, 10, 10, {0, 0, 10, 10}, false, {}, {}},
@@ -138,7 +195,8 @@ TEST_F(BlitterTest, StretchIsSqueezedIntoTheAreaUpToColumn398AndRow298)
     for (const StretchCase& c : cases) {
         klDrawClear();
         expected.assign(expected.size(), 0);
-        klDrawObjectStretch(c.x, c.y, kIndex, c.src.left, c.src.top, c.src.right, c.src.bottom, c.width, c.height);
+        klDrawObjectStretch(c.x, c.y, kIndex, c.src.left, c.src.top, c.src.right, c.src.bottom,
+                            c.width, c.height);
         if (c.drawn) expectScaled(c.dst, c.sample);
         EXPECT_EQ(difference(), "") << c.what;
     }

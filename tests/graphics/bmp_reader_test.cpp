@@ -1,7 +1,7 @@
 // The own 8-bit BMP reader: the exact conversion of each depth, and hostile
 // files answered with "none".
-#include <filesystem>
 #include <sys/stat.h>
+#include <filesystem>
 
 #include "graphics_fixture.h"
 
@@ -102,7 +102,8 @@ TEST_F(BmpReaderTest, HostileFilesGiveNone)
         bmp.bitCount = c.bitCount;
         bmp.rows.resize(c.dataBytes);
         bmp.cutTo = c.cutTo;
-        EXPECT_EQ(klDrawBMPToDirectDrawSurface(writeBmp("hostile.bmp", bmp).c_str()), nullptr) << c.what;
+        EXPECT_EQ(klDrawBMPToDirectDrawSurface(writeBmp("hostile.bmp", bmp).c_str()), nullptr)
+            << c.what;
     }
     std::filesystem::create_directory(path("folder.bmp"));
     EXPECT_EQ(klDrawBMPToDirectDrawSurface(path("folder.bmp").c_str()), nullptr);

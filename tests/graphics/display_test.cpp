@@ -93,7 +93,8 @@ TEST_F(DisplayTest, BackSurfaceTakesTheDisplaysDepth)
         int option;
         int bits;
         uint32_t redMask;
-    } cases[] = {{8, 8, 0}, {15, 16, 0x7C00}, {16, 16, 0xF800}, {24, 24, 0xFF0000}, {32, 32, 0xFF0000}};
+    } cases[] = {
+        {8, 8, 0}, {15, 16, 0x7C00}, {16, 16, 0xF800}, {24, 24, 0xFF0000}, {32, 32, 0xFF0000}};
     for (const auto& c : cases) {
         useDepth(c.option);
         initDisplay();

@@ -27,4 +27,7 @@ void GraphicsTest::TearDown()
 
 void GraphicsTest::useDepth(int bits) { ASSERT_TRUE(pq::setDisplayBits(bits)); }
 
-void GraphicsTest::initDisplay() { ASSERT_EQ(klDrawInit(klAreaWidth, klAreaHeight, 8), 1) << lastBox(); }
+void GraphicsTest::initDisplay()
+{
+    ASSERT_EQ(klDrawInit(klAreaWidth, klAreaHeight, 8), 1) << lastBox();
+}

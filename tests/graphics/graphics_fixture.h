@@ -11,9 +11,9 @@
 
 #include "bmp_writer.h"
 #include "common/scratch_dir.h"
+#include "diagnostics/diagnostics.h"
 #include "graphics/graphics_local.h"
 #include "platform/headless/headless_window.h"
-#include "diagnostics/diagnostics.h"
 
 class GraphicsTest : public ::testing::Test {
 protected:
@@ -25,7 +25,10 @@ protected:
     // klDrawInit(400, 300, 8), asserted to succeed.
     void initDisplay();
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string writeBmp(const std::string& name, const gfx::Bmp& bmp) { return gfx::writeBmp(path(name), bmp); }
+    std::string writeBmp(const std::string& name, const gfx::Bmp& bmp)
+    {
+        return gfx::writeBmp(path(name), bmp);
+    }
     // Text of the last error box, or "" when none was shown.
     std::string lastBox() const { return window.boxes.empty() ? "" : window.boxes.back().text; }
 

@@ -38,7 +38,8 @@ TEST_F(ObjectsTest, HandsOutIndices1To255ThenOverflows)
 {
     initDisplay();
     const std::string file = writeBmp("a.bmp", gfx::plainBmp(4, 1, 5));
-    for (int expected = 1; expected <= 255; ++expected) ASSERT_EQ(klLoadObject(file.c_str()), expected);
+    for (int expected = 1; expected <= 255; ++expected)
+        ASSERT_EQ(klLoadObject(file.c_str()), expected);
     EXPECT_EQ(lastBox(), "");
     EXPECT_EQ(klLoadObject(file.c_str()), 0);
     EXPECT_EQ(lastBox(), "klLoadObject : object table over flow");
@@ -83,7 +84,8 @@ struct FallbackCase {
 
 TEST_F(ObjectsTest, OtherPicturesGoThroughThePlatformLoaderKeyedOnMagenta)
 {
-    const FallbackCase cases[] = {{32, 0xFF00FF}, {24, 0xFF00FF}, {16, 0xF81F}, {15, 0x7C1F}, {8, 253}};
+    const FallbackCase cases[] = {
+        {32, 0xFF00FF}, {24, 0xFF00FF}, {16, 0xF81F}, {15, 0x7C1F}, {8, 253}};
     loader.images["button.png"] = magentaAndRed();
     for (const FallbackCase& c : cases) {
         klDrawResetProcess();
@@ -134,7 +136,7 @@ TEST_F(ObjectsTest, SwapKeepsTheKeyColourWhenTheFallbackLoads)
     EXPECT_EQ(klDrawSwapObject(bmp.c_str(), 1), 1);
     EXPECT_EQ(klObjectTable[1].keyColour, 0u);
     EXPECT_EQ(klObjectTable[1].surface->colorKeyLow(), 0xFF00FFu);  // 32 bits: always magenta
-    EXPECT_EQ(klDrawSwapObject(bmp.c_str(), klObjectCount), 0);      // outside the table
+    EXPECT_EQ(klDrawSwapObject(bmp.c_str(), klObjectCount), 0);     // outside the table
 }
 
 TEST_F(ObjectsTest, ReloadRebuildsSurfacesByNameAfterReinitialisation)

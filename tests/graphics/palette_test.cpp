@@ -1,7 +1,7 @@
 // The palette on 8-bit displays: built from the atlas's colour table around
 // the static colours, found from the parent folder, remembered on other depths.
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "graphics_fixture.h"
 
@@ -11,7 +11,8 @@ namespace {
 gfx::Bmp rampBmp()
 {
     gfx::Bmp bmp = gfx::plainBmp(4, 1, 100);
-    for (int i = 0; i < 256; ++i) bmp.colours[i] = {uint8_t(i / 2), uint8_t(255 - i), uint8_t(i), 0};
+    for (int i = 0; i < 256; ++i)
+        bmp.colours[i] = {uint8_t(i / 2), uint8_t(255 - i), uint8_t(i), 0};
     return bmp;
 }
 
@@ -53,9 +54,9 @@ TEST_F(PaletteTest, LoadRealisesTheBmpColoursSoPresentShowsThem)
     const std::string file = writeBmp("all.bmp", rampBmp());
     ASSERT_EQ(klDrawLoadPalette(file.c_str()), 1);
     EXPECT_EQ(klDrawPaletteName(), file);
-    EXPECT_EQ(pq::systemPalette().rgb(100), 0xFF649B32u);   // 100, 155, 50
-    EXPECT_EQ(pq::systemPalette().rgb(255), 0xFFFFFFFFu);   // static white kept
-    EXPECT_GE(window.presents, 1);                          // blanked while changing
+    EXPECT_EQ(pq::systemPalette().rgb(100), 0xFF649B32u);  // 100, 155, 50
+    EXPECT_EQ(pq::systemPalette().rgb(255), 0xFFFFFFFFu);  // static white kept
+    EXPECT_GE(window.presents, 1);                         // blanked while changing
 
     ASSERT_EQ(klLoadObject(file.c_str()), 1);
     klDrawObject(0, 0, 1, 0, 0, 4, 1);

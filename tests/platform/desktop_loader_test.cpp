@@ -45,7 +45,8 @@ TEST_F(DesktopLoaderTest, UndecodableFilesGiveNone)
     const std::string junk = path("junk.png");
     std::ofstream(junk) << "not a picture";
     EXPECT_EQ(klDrawLoadBitmap(klDrawDisplay.device.get(), junk.c_str(), 0, 0), nullptr);
-    EXPECT_EQ(klDrawLoadBitmap(klDrawDisplay.device.get(), path("missing.png").c_str(), 0, 0), nullptr);
+    EXPECT_EQ(klDrawLoadBitmap(klDrawDisplay.device.get(), path("missing.png").c_str(), 0, 0),
+              nullptr);
 }
 
 }  // namespace

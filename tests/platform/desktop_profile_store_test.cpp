@@ -9,11 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QSettings>
 #include <algorithm>
 #include <chrono>
 #include <optional>
-#include <gtest/gtest.h>
 
 #include "platform/qt/profile_store_qt.h"
 #include "records/record_samples.h"
@@ -133,8 +133,7 @@ public:
     }
     ~TinyFileSystem()
     {
-        if (mounted_)
-            ::umount2(folder_.c_str(), MNT_DETACH);
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
     }
     bool mounted() const { return mounted_; }
     // Writes a filler file until the file system refuses more.
@@ -186,8 +185,7 @@ TEST_F(DesktopStore, FailedWritesKeepTheOldFilesWhole)
         SCOPED_TRACE(fullDisk ? "full file system" : "file size limit");
         std::filesystem::remove_all(home.makerFolder());
         TinyFileSystem tiny(home.makerFolder());
-        if (fullDisk && !tiny.mounted())
-            continue;  // not root: the size limit below stands in
+        if (fullDisk && !tiny.mounted()) continue;  // not root: the size limit below stands in
         ASSERT_TRUE(store.writeProfileString(kMgProfileSection, kCode, oldText));
         ASSERT_TRUE(store.writeFileString("wconf.ini", kMgStampSection, kCode, "0102030405060708"));
         const std::string oldProfile = readTextFile(store.profilePath());
@@ -201,8 +199,8 @@ TEST_F(DesktopStore, FailedWritesKeepTheOldFilesWhole)
             EXPECT_FALSE(store.writeProfileString(kMgProfileSection, kCode, newText));
             EXPECT_NE(store.lastError().find(store.profilePath()), std::string::npos)
                 << store.lastError();
-            EXPECT_FALSE(store.writeFileString("wconf.ini", kMgStampSection, kCode,
-                                               "1112131415161718"));
+            EXPECT_FALSE(
+                store.writeFileString("wconf.ini", kMgStampSection, kCode, "1112131415161718"));
             EXPECT_NE(store.lastError().find("can't write " + stampPath()), std::string::npos)
                 << store.lastError();
         }
@@ -252,14 +250,12 @@ TEST_F(DesktopStore, KilledSaveLeavesTheOldOrTheNewRecord)
         ASSERT_GE(child, 0);
         if (child == 0) {
             pq::DesktopProfileStore writer("MORU-PIKOTA", "ポロッタ");
-            for (int i = 0;; ++i)
-                writer.writeProfileString(kMgProfileSection, kCode, texts[i % 2]);
+            for (int i = 0;; ++i) writer.writeProfileString(kMgProfileSection, kCode, texts[i % 2]);
         }
         usleep(useconds_t(2000 + round * 700));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        const std::optional<std::string> stored =
-            store.readProfileString(kMgProfileSection, kCode);
+        const std::optional<std::string> stored = store.readProfileString(kMgProfileSection, kCode);
         ASSERT_TRUE(stored.has_value()) << "round " << round;
         EXPECT_TRUE(*stored == texts[0] || *stored == texts[1]) << "round " << round;
     }

@@ -2,10 +2,10 @@
 // device, so sound is disabled and the game runs silently, with no message.
 #include <gtest/gtest.h>
 
+#include "common/scratch_dir.h"
+#include "diagnostics/diagnostics.h"
 #include "platform/headless/headless_window.h"
 #include "platform/openal/openal_audio.h"
-#include "diagnostics/diagnostics.h"
-#include "common/scratch_dir.h"
 #include "sound/sound.h"
 #include "sound/wave_fixtures.h"
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/scratch_dir.h"
+#include "diagnostics/diagnostics.h"
 #include "platform/headless/headless_window.h"
 #include "platform/openal/openal_audio.h"
-#include "diagnostics/diagnostics.h"
-#include "common/scratch_dir.h"
 #include "sound/sound.h"
 #include "sound/sound_local.h"
 #include "sound/wave_fixtures.h"
@@ -34,7 +34,10 @@ protected:
         klGameWindow = nullptr;
     }
 
-    static bool playing(int index) { return klSoundModule.table[static_cast<size_t>(index)].buffer->isPlaying(); }
+    static bool playing(int index)
+    {
+        return klSoundModule.table[static_cast<size_t>(index)].buffer->isPlaying();
+    }
 
     pq::OpenAlAudioOutput openAl_;
     pq::HeadlessWindow window_;
@@ -43,7 +46,8 @@ protected:
 
 TEST_F(OpenAlSoundTest, EightAndSixteenBitSoundsPlayStopAndRestart)
 {
-    const int music = klSoundLoadObject(dir_.write("m.wav", canonicalWave(ramp(22050 * 2), 16)).c_str());
+    const int music =
+        klSoundLoadObject(dir_.write("m.wav", canonicalWave(ramp(22050 * 2), 16)).c_str());
     const int blip = klSoundLoadObject(dir_.write("b.wav", canonicalWave(ramp(22050))).c_str());
     ASSERT_EQ(0, music);
     ASSERT_EQ(1, blip);
@@ -78,7 +82,8 @@ TEST_F(OpenAlSoundTest, FormatsOpenAlCannotPlayAreReported)
 {
     std::vector<uint8_t> adpcm = formatBytes(2, 1, 22050, 4);
     put16(adpcm, 0);
-    const std::string path = dir_.write("adpcm.wav", riffImage({{"fmt ", adpcm, {}}, {"data", ramp(64), {}}}));
+    const std::string path =
+        dir_.write("adpcm.wav", riffImage({{"fmt ", adpcm, {}}, {"data", ramp(64), {}}}));
     EXPECT_EQ(0, klSoundLoadObject(path.c_str()));
     ASSERT_EQ(1u, window_.boxes.size());
     EXPECT_EQ("klSoundLoadObject : can't create sound buffer", window_.boxes[0].text);
@@ -89,7 +94,8 @@ TEST_F(OpenAlSoundTest, TheSevenShippedSoundsLoadAndPlay)
     const char* root = std::getenv("PQ_TEST_SOURCE_DIR");
     ASSERT_NE(nullptr, root) << "PQ_TEST_SOURCE_DIR is not set (run through ctest)";
     const std::filesystem::path pack = std::filesystem::path(root) / "resources/pack";
-    const char* const names[] = {"bgm.wav", "ready.wav", "go.wav", "gokkun.wav", "spew.wav", "pu.wav", "puha.wav"};
+    const char* const names[] = {"bgm.wav",  "ready.wav", "go.wav",  "gokkun.wav",
+                                 "spew.wav", "pu.wav",    "puha.wav"};
     for (const char* name : names)
         if (!std::filesystem::exists(pack / name))
             GTEST_SKIP() << name << " is not in resources/pack yet";
@@ -107,10 +113,8 @@ TEST_F(OpenAlSoundTest, TheSevenShippedSoundsLoadAndPlay)
         EXPECT_EQ(i == 0 ? 16 : 8, f.bitsPerSample) << names[i];
     }
     EXPECT_EQ(1, klSoundPlay(0, 1));
-    for (int i = 1; i < 7; ++i)
-        EXPECT_EQ(1, klSoundPlay(i, 0)) << names[i];
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(1, klSoundStop(i)) << names[i];
+    for (int i = 1; i < 7; ++i) EXPECT_EQ(1, klSoundPlay(i, 0)) << names[i];
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(1, klSoundStop(i)) << names[i];
     EXPECT_TRUE(window_.boxes.empty());
 }
 
@@ -118,7 +122,8 @@ TEST_F(OpenAlSoundTest, TheSevenShippedSoundsLoadAndPlay)
 // still run to its end (a mixer left paused would hold it "playing" forever).
 TEST_F(OpenAlSoundTest, ASoundPlayedAfterTheMixerRestedRunsToItsEnd)
 {
-    const int blip = klSoundLoadObject(dir_.write("b.wav", canonicalWave(ramp(2205))).c_str());  // 0.1 s
+    const int blip =
+        klSoundLoadObject(dir_.write("b.wav", canonicalWave(ramp(2205))).c_str());  // 0.1 s
     ASSERT_EQ(0, blip);
     klSoundSettle();
     klSoundSettle();  // resting twice is harmless

@@ -26,7 +26,8 @@ std::unique_ptr<Surface> numbered(int w, int h, const PixelFormat& f = PixelForm
 {
     auto s = Surface::create(w, h, f);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) s->setPixel(x, y, 0x01000000u | (uint32_t(y) << 12) | uint32_t(x));
+        for (int x = 0; x < w; ++x)
+            s->setPixel(x, y, 0x01000000u | (uint32_t(y) << 12) | uint32_t(x));
     return s;
 }
 
@@ -83,8 +84,8 @@ TEST(SurfaceCopy, RefusesRectanglesOutsideEitherSurface)
 
 TEST(SurfaceCopy, SkipsSourcePixelsInsideTheKeyRange)
 {
-    for (const PixelFormat& f : {PixelFormat::indexed8(), PixelFormat::rgb565(), PixelFormat::rgb24(),
-                                 PixelFormat::rgb32()}) {
+    for (const PixelFormat& f : {PixelFormat::indexed8(), PixelFormat::rgb565(),
+                                 PixelFormat::rgb24(), PixelFormat::rgb32()}) {
         auto src = Surface::create(5, 1, f);
         const uint32_t values[] = {1, 2, 3, 4, 5};
         for (int x = 0; x < 5; ++x) src->setPixel(x, 0, values[x]);
@@ -93,11 +94,13 @@ TEST(SurfaceCopy, SkipsSourcePixelsInsideTheKeyRange)
         dst->fill({0, 0, 5, 1}, 9);
         ASSERT_EQ(pq::copyKeyed(*dst, 0, 0, *src, {0, 0, 5, 1}), SurfaceResult::Ok);
         const uint32_t expected[] = {1, 9, 9, 9, 5};
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(dst->pixel(x, 0), expected[x]) << f.bits << " bits, x " << x;
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(dst->pixel(x, 0), expected[x]) << f.bits << " bits, x " << x;
 
         dst->fill({0, 0, 5, 1}, 9);
         ASSERT_EQ(pq::copyKeyedScaled(*dst, {0, 0, 5, 1}, *src, {0, 0, 5, 1}), SurfaceResult::Ok);
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(dst->pixel(x, 0), expected[x]) << f.bits << " bits, x " << x;
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(dst->pixel(x, 0), expected[x]) << f.bits << " bits, x " << x;
     }
 }
 
@@ -125,7 +128,8 @@ TEST(SurfaceCopy, WideKeyedRowsMatchAPixelByPixelReference)
     for (const KeyedRowCase& c : cases) {
         auto src = Surface::create(kWidth, 3, c.format);
         for (int x = 0; x < kWidth; ++x) {
-            src->setPixel(x, 0, x % 2 ? c.nearKey : 0x123456u & ((1u << (c.format.bits - 1)) * 2 - 1));
+            src->setPixel(x, 0,
+                          x % 2 ? c.nearKey : 0x123456u & ((1u << (c.format.bits - 1)) * 2 - 1));
             src->setPixel(x, 1, c.low);
             src->setPixel(x, 2, (x / 7) % 2 || x % 5 == 0 ? c.low : c.nearKey);
         }
@@ -137,8 +141,9 @@ TEST(SurfaceCopy, WideKeyedRowsMatchAPixelByPixelReference)
             for (int x = 0; x < kWidth; ++x) {
                 const uint32_t v = src->pixel(x, y);
                 const uint32_t want = v >= c.low && v <= c.high ? 7u : v;
-                ASSERT_EQ(dst->pixel(x, y), want) << c.format.bits << " bits, key " << std::hex << c.low
-                                                  << std::dec << " at (" << x << ", " << y << ")";
+                ASSERT_EQ(dst->pixel(x, y), want)
+                    << c.format.bits << " bits, key " << std::hex << c.low << std::dec << " at ("
+                    << x << ", " << y << ")";
             }
     }
 }
@@ -151,8 +156,8 @@ TEST(SurfaceCopy, KeyFreeRunsMatchTheReferenceFromAnyColumnAndFollowChanges)
     constexpr uint32_t kKey = 0, kOpaque = 5, kBehind = 7;
     const int lefts[] = {0, 4, 70, 100};
     const int rights[] = {200, 196, 120, 101};
-    for (const PixelFormat& f : {PixelFormat::indexed8(), PixelFormat::rgb565(), PixelFormat::rgb24(),
-                                 PixelFormat::rgb32()}) {
+    for (const PixelFormat& f : {PixelFormat::indexed8(), PixelFormat::rgb565(),
+                                 PixelFormat::rgb24(), PixelFormat::rgb32()}) {
         auto src = Surface::create(kWidth, 2, f);
         for (int x = 0; x < kWidth; ++x) {
             src->setPixel(x, 0, x == 90 || x < 3 ? kKey : kOpaque + x % 3);  // runs 3..89, 91..199
@@ -167,7 +172,8 @@ TEST(SurfaceCopy, KeyFreeRunsMatchTheReferenceFromAnyColumnAndFollowChanges)
                 for (int x = 0; x < right - left; ++x) {
                     const uint32_t v = src->pixel(left + x, y);
                     ASSERT_EQ(dst->pixel(x, y), v == kKey ? kBehind : v)
-                        << f.bits << " bits, columns " << left << ".." << right << " at (" << x << ", " << y << ")";
+                        << f.bits << " bits, columns " << left << ".." << right << " at (" << x
+                        << ", " << y << ")";
                 }
         };
         for (int i = 0; i < 4; ++i) check(lefts[i], rights[i]);
@@ -198,7 +204,8 @@ TEST(SurfaceCopy, ScaledCopySamplesTheSourcePixelUnderEachCentre)
     ASSERT_EQ(pq::copyKeyedScaled(*dst, {0, 0, 8, 1}, *src, {0, 0, 4, 2}), SurfaceResult::Ok);
     // Doubling: each source column twice; the single row samples source row 1.
     const int columns[] = {0, 0, 1, 1, 2, 2, 3, 3};
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(dst->pixel(x, 0), 0x01000000u | (1u << 12) | uint32_t(columns[x])) << x;
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(dst->pixel(x, 0), 0x01000000u | (1u << 12) | uint32_t(columns[x])) << x;
 }
 
 TEST(SurfaceFill, FillsOnlyInsideAndRefusesOutside)
@@ -220,11 +227,16 @@ struct PresentCase {
 TEST(SurfacePresent, WidensEveryFormatToRgb)
 {
     const PresentCase cases[] = {
-        {PixelFormat::rgb565(), 0xFFFF, 0xFFFFFFFF},   {PixelFormat::rgb565(), 0xF800, 0xFFFF0000},
-        {PixelFormat::rgb565(), 0x07E0, 0xFF00FF00},   {PixelFormat::rgb565(), 0x0841, 0xFF080808},
-        {PixelFormat::rgb555(), 0x7C00, 0xFFFF0000},   {PixelFormat::rgb555(), 0x0421, 0xFF080808},
-        {PixelFormat::rgb24(), 0x0A14C8, 0xFF0A14C8},  {PixelFormat::rgb32(), 0x010A14C8, 0xFF0A14C8},
-        {PixelFormat::indexed8(), 249, 0xFFFF0000},    {PixelFormat::indexed8(), 7, 0xFFC0C0C0},
+        {PixelFormat::rgb565(), 0xFFFF, 0xFFFFFFFF},
+        {PixelFormat::rgb565(), 0xF800, 0xFFFF0000},
+        {PixelFormat::rgb565(), 0x07E0, 0xFF00FF00},
+        {PixelFormat::rgb565(), 0x0841, 0xFF080808},
+        {PixelFormat::rgb555(), 0x7C00, 0xFFFF0000},
+        {PixelFormat::rgb555(), 0x0421, 0xFF080808},
+        {PixelFormat::rgb24(), 0x0A14C8, 0xFF0A14C8},
+        {PixelFormat::rgb32(), 0x010A14C8, 0xFF0A14C8},
+        {PixelFormat::indexed8(), 249, 0xFFFF0000},
+        {PixelFormat::indexed8(), 7, 0xFFC0C0C0},
     };
     pq::SystemPalette palette;
     for (const PresentCase& c : cases) {
@@ -256,10 +268,14 @@ TEST(SurfaceColour, ColoursMapToEachFormatsPixelValue)
 {
     pq::SystemPalette palette;
     const uint32_t magenta = 0xFF00FF;
-    EXPECT_EQ(Surface::create(1, 1, PixelFormat::rgb565())->colourToPixel(magenta, palette), 0xF81Fu);
-    EXPECT_EQ(Surface::create(1, 1, PixelFormat::rgb555())->colourToPixel(magenta, palette), 0x7C1Fu);
-    EXPECT_EQ(Surface::create(1, 1, PixelFormat::rgb24())->colourToPixel(0x0000FF, palette), 0xFF0000u);
-    EXPECT_EQ(Surface::create(1, 1, PixelFormat::indexed8())->colourToPixel(magenta, palette), 253u);
+    EXPECT_EQ(Surface::create(1, 1, PixelFormat::rgb565())->colourToPixel(magenta, palette),
+              0xF81Fu);
+    EXPECT_EQ(Surface::create(1, 1, PixelFormat::rgb555())->colourToPixel(magenta, palette),
+              0x7C1Fu);
+    EXPECT_EQ(Surface::create(1, 1, PixelFormat::rgb24())->colourToPixel(0x0000FF, palette),
+              0xFF0000u);
+    EXPECT_EQ(Surface::create(1, 1, PixelFormat::indexed8())->colourToPixel(magenta, palette),
+              253u);
 }
 
 }  // namespace

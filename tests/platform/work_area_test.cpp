@@ -1,7 +1,7 @@
 // The work area the default window position centres in.
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 #include "platform/qt/work_area_qt.h"
 

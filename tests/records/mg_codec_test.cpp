@@ -1,7 +1,7 @@
 // The scrambled text form: lengths, round trips, rejection of every damaged
 // text, and agreement with a literal, slow rendering of the mixing rounds.
-#include <bit>
 #include <gtest/gtest.h>
+#include <bit>
 
 #include "record_samples.h"
 
@@ -20,12 +20,10 @@ std::string slowEncode(const std::vector<uint8_t>& d, uint8_t maskEven, uint8_t 
     for (size_t i = 0; i < a.size(); ++i) {
         const int c = a[i] % 8;
         for (size_t j = 0; j < a.size(); ++j)
-            if (j != i)
-                a[j] = std::rotl(a[j], c);
+            if (j != i) a[j] = std::rotl(a[j], c);
     }
     std::vector<uint8_t> e = MgAddChecksum(a.data(), int(a.size()), false);
-    for (size_t i = 0; i < e.size(); ++i)
-        e[i] ^= i % 2 == 0 ? maskEven : maskOdd;
+    for (size_t i = 0; i < e.size(); ++i) e[i] ^= i % 2 == 0 ? maskEven : maskOdd;
     return MgHexEncode(e.data(), int(e.size()));
 }
 
@@ -61,7 +59,8 @@ TEST(MgCodec, ManyRandomRecordsAndLengthsRoundTrip)
     for (int i = 0; i < 2000; ++i) {
         const MgInfo record = randomRecord(rng);
         MgInfo back{};
-        ASSERT_EQ(MgDecode(encodeRecord(record), reinterpret_cast<uint8_t*>(&back), kMgInfoSize), 1);
+        ASSERT_EQ(MgDecode(encodeRecord(record), reinterpret_cast<uint8_t*>(&back), kMgInfoSize),
+                  1);
         ASSERT_EQ(std::memcmp(&back, &record, sizeof record), 0) << "record " << i;
     }
     for (size_t n = 2; n < 600; n += 7) {
@@ -95,8 +94,7 @@ TEST(MgCodec, EveryChangedCharacterIsRejectedAndLeavesOutputAlone)
     int accepted = 0;
     for (size_t pos = 0; pos < text.size(); ++pos) {
         for (char digit : digits) {
-            if (digit == text[pos])
-                continue;
+            if (digit == text[pos]) continue;
             std::string damaged = text;
             damaged[pos] = digit;
             MgInfo out = untouched;
@@ -111,8 +109,7 @@ TEST(MgCodec, DamagedTextsAreRejected)
 {
     const std::string valid = encodeRecord(sampleRecord());
     std::string lower = valid;
-    for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     std::string withNul = valid;
     withNul[100] = '\0';
     std::string withSpace = valid;
@@ -184,10 +181,9 @@ TEST(MgHex, EncodeAndDecodeRules)
         const char* text;
         bool ok;
     } cases[] = {
-        {"040302010D0C0B0A", true},   {"040302010D0C0B0AZ", true},  // 17: last ignored
-        {"040302010d0c0b0a", false},  {"040302010D0C0B0", false},   // 15
-        {"040302010D0C0B0A00", false}, {"04030201 D0C0B0A", false},
-        {"G40302010D0C0B0A", false},
+        {"040302010D0C0B0A", true},    {"040302010D0C0B0AZ", true},  // 17: last ignored
+        {"040302010d0c0b0a", false},   {"040302010D0C0B0", false},   // 15
+        {"040302010D0C0B0A00", false}, {"04030201 D0C0B0A", false}, {"G40302010D0C0B0A", false},
     };
     for (const auto& c : cases) {
         uint8_t out[8] = {};
@@ -232,9 +228,9 @@ TEST(MgRanking, PayloadOfTheBestScoreDecodesBack)
 
     uint8_t bytes[24];
     ASSERT_EQ(MgDecode(text, bytes, 24), 1);
-    const std::vector<uint8_t> expected = {5, 'P', 'Q', '2', '1', '0', 5, '1', '2', '.', '3', '4',
-                                           0xC7, 0xCF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01,
-                                           0x0D, 0x0C, 0x0B, 0x0A};
+    const std::vector<uint8_t> expected = {5,    'P',  'Q',  '2',  '1',  '0',  5,    '1',
+                                           '2',  '.',  '3',  '4',  0xC7, 0xCF, 0xFF, 0xFF,
+                                           0x04, 0x03, 0x02, 0x01, 0x0D, 0x0C, 0x0B, 0x0A};
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 24), expected);
 }
 

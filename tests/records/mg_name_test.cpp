@@ -21,9 +21,9 @@ TEST(MgName, LongNamesLoseWholeCharactersOnly)
         const char* kept;
         size_t bytes;
     } cases[] = {
-        {"あいうえおかきく", "あいうえおかきく", 16},      // 8 double-byte: exactly 16
-        {"あいうえおかきくけ", "あいうえおかきく", 16},    // 9th does not fit
-        {"aあいうえおかきくけ", "aあいうえおかき", 15},    // 8th would split at byte 16
+        {"あいうえおかきく", "あいうえおかきく", 16},    // 8 double-byte: exactly 16
+        {"あいうえおかきくけ", "あいうえおかきく", 16},  // 9th does not fit
+        {"aあいうえおかきくけ", "aあいうえおかき", 15},  // 8th would split at byte 16
         {"abcdefghijklmnopqrs", "abcdefghijklmnop", 16},
         {"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂ", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀ", 16},  // half-width kana: 1 byte
         {"ポロッタ", "ポロッタ", 8},
@@ -44,9 +44,14 @@ TEST(MgName, WhatShiftJisCannotHoldBecomesAQuestionMark)
         std::string utf8;
         const char* stored;
     } cases[] = {
-        {"a😀b", "a?b"},              // no such character in CP932
-        {"a\xFF" "b", "a?b"},          // not UTF-8
-        {"a\xE3\x81" "b", "a?" "?b"},  // cut-short sequence: each stray byte
+        {"a😀b", "a?b"},  // no such character in CP932
+        {"a\xFF"
+         "b",
+         "a?b"},  // not UTF-8
+        {"a\xE3\x81"
+         "b",
+         "a?"
+         "?b"},  // cut-short sequence: each stray byte
         {std::string("ab\0cd", 5), "ab"},
     };
     for (const auto& c : cases) {
@@ -65,13 +70,12 @@ TEST(MgName, TellsWhetherANameIsStoredAsItReads)
         {"", true},
         {"abc 123", true},
         {"山田ポロッタ", true},
-        {"ｱｲｳ", true},           // half-width kana
-        {"a😀", false},          // no such character in CP932
-        {"a\xFF", false},        // not UTF-8
+        {"ｱｲｳ", true},     // half-width kana
+        {"a😀", false},     // no such character in CP932
+        {"a\xFF", false},  // not UTF-8
         {std::string("a\0b", 3), false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(MgUtf8FitsCp932(c.utf8), c.fits) << c.utf8;
+    for (const auto& c : cases) EXPECT_EQ(MgUtf8FitsCp932(c.utf8), c.fits) << c.utf8;
 }
 
 TEST(MgName, FieldsAreReadOnlyWithinTheirSize)

@@ -1,7 +1,7 @@
 // Loading and saving the record with its identity stamp, over the in-memory
 // profile store.
-#include <ctime>
 #include <gtest/gtest.h>
+#include <ctime>
 
 #include "platform/clock.h"
 #include "platform/headless/profile_store_memory.h"
@@ -87,7 +87,7 @@ TEST_F(RecordStore, StampValuesOfTheWrongFormAreReplaced)
         {"040302010D0C0B0A", true},
         {"040302010D0C0B0Ax", true},  // 17: the last character is ignored
         {"040302010d0c0b0a", false},
-        {"040302010D0C0B0", false},   // 15
+        {"040302010D0C0B0", false},     // 15
         {"040302010D0C0B0A00", false},  // 18
         {"_default", false},
         {"", false},
@@ -157,14 +157,13 @@ TEST_F(RecordStore, InvalidStoredTextsFallBackToDefaults)
     std::string badCheck = valid;
     badCheck[10] = badCheck[10] == '0' ? '1' : '0';
     std::string lower = valid;
-    for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     uint8_t shortBytes[363] = {};
     const std::string cases[] = {
         "",
         valid.substr(0, 730),
         valid + "00",
-        MgEncode(shortBytes, 363),  // valid text of a 363-byte record
+        MgEncode(shortBytes, 363),          // valid text of a 363-byte record
         std::string("X").append(valid, 1),  // not "X" + temporary: -Wrestrict at -O3
         badCheck,
         lower,
@@ -184,7 +183,9 @@ TEST(MgDefaults, PositionCentresTheFrameTruncatingTowardsZero)
     const struct {
         pq::WorkAreaSize area;
         int x, y;
-    } cases[] = {{{1920, 1040}, 757, 339}, {{1024, 768}, 309, 203}, {{401, 356}, -2, -2},
+    } cases[] = {{{1920, 1040}, 757, 339},
+                 {{1024, 768}, 309, 203},
+                 {{401, 356}, -2, -2},
                  {{0, 0}, -203, -180}};
     for (const auto& c : cases) {
         MgInfo record{};

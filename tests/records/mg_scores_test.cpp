@@ -13,7 +13,7 @@ namespace {
 // A table whose row i holds score text "t<value>", name "n<i>" and `values[i]`.
 MgInfo tableOf(const std::vector<uint32_t>& values)
 {
-    MgInfo record {};
+    MgInfo record{};
     for (size_t i = 0; i < values.size(); ++i) {
         MgScoreRow& row = record.scores[i];
         std::snprintf(row.scoreText, sizeof row.scoreText, "t%u", values[i]);
@@ -23,7 +23,7 @@ MgInfo tableOf(const std::vector<uint32_t>& values)
     return record;
 }
 
-const std::vector<uint32_t> kFullTable { 1000, 900, 800, 700, 600, 500, 400, 300, 200, 100 };
+const std::vector<uint32_t> kFullTable{1000, 900, 800, 700, 600, 500, 400, 300, 200, 100};
 
 struct RowView {
     std::string text;
@@ -42,8 +42,8 @@ std::vector<RowView> rowsOf(const MgInfo& record)
     std::vector<RowView> rows;
     for (int i = 0; i < MgFilledScoreRows(record); ++i) {
         const MgScoreRow& row = record.scores[i];
-        rows.push_back({ std::string(MgFieldText(row.scoreText)),
-            std::string(MgFieldText(row.name)), row.scoreValue });
+        rows.push_back({std::string(MgFieldText(row.scoreText)), std::string(MgFieldText(row.name)),
+                        row.scoreValue});
     }
     return rows;
 }
@@ -55,26 +55,33 @@ TEST(MgInsertScore, PlacesResultsAsTheTableOrders)
         std::vector<uint32_t> table;
         uint32_t value;
         int row;
-        std::vector<uint32_t> after; // values of the filled rows afterwards
+        std::vector<uint32_t> after;  // values of the filled rows afterwards
     } cases[] = {
-        { "empty table: first row", {}, 5, 0, { 5 } },
-        { "worse than all of a partial table: first empty row", { 30, 20 }, 10, 2, { 30, 20, 10 } },
-        { "best of a full table: the last row drops out", kFullTable, 2000, 0,
-            { 2000, 1000, 900, 800, 700, 600, 500, 400, 300, 200 } },
-        { "equal to row 3: above the older result", kFullTable, 700, 3,
-            { 1000, 900, 800, 700, 700, 600, 500, 400, 300, 200 } },
-        { "equal to row 9: replaces it", kFullTable, 100, 9,
-            { 1000, 900, 800, 700, 600, 500, 400, 300, 200, 100 } },
-        { "worse than row 9: not entered", kFullTable, 99, -1, kFullTable },
-        { "values compare unsigned", { 0x80000000u }, 0x7FFFFFFFu, 1,
-            { 0x80000000u, 0x7FFFFFFFu } },
+        {"empty table: first row", {}, 5, 0, {5}},
+        {"worse than all of a partial table: first empty row", {30, 20}, 10, 2, {30, 20, 10}},
+        {"best of a full table: the last row drops out",
+         kFullTable,
+         2000,
+         0,
+         {2000, 1000, 900, 800, 700, 600, 500, 400, 300, 200}},
+        {"equal to row 3: above the older result",
+         kFullTable,
+         700,
+         3,
+         {1000, 900, 800, 700, 700, 600, 500, 400, 300, 200}},
+        {"equal to row 9: replaces it",
+         kFullTable,
+         100,
+         9,
+         {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}},
+        {"worse than row 9: not entered", kFullTable, 99, -1, kFullTable},
+        {"values compare unsigned", {0x80000000u}, 0x7FFFFFFFu, 1, {0x80000000u, 0x7FFFFFFFu}},
     };
     for (const auto& c : cases) {
         MgInfo record = tableOf(c.table);
         EXPECT_EQ(MgInsertScore(record, "new", c.value), c.row) << c.what;
         std::vector<uint32_t> values;
-        for (const RowView& row : rowsOf(record))
-            values.push_back(row.value);
+        for (const RowView& row : rowsOf(record)) values.push_back(row.value);
         EXPECT_EQ(values, c.after) << c.what;
     }
 }
@@ -85,17 +92,17 @@ TEST(MgInsertScore, MovesWholeRowsDownAndKeepsTheNewRowsName)
     ASSERT_EQ(MgInsertScore(record, "12.34", 700), 3);
     const std::vector<RowView> rows = rowsOf(record);
     ASSERT_EQ(rows.size(), 10u);
-    EXPECT_EQ(rows[2], (RowView { "t800", "n2", 800 }));
+    EXPECT_EQ(rows[2], (RowView{"t800", "n2", 800}));
     // The new row still holds the name that was there; the dialog writes the player's.
-    EXPECT_EQ(rows[3], (RowView { "12.34", "n3", 700 }));
-    EXPECT_EQ(rows[4], (RowView { "t700", "n3", 700 }));
-    EXPECT_EQ(rows[9], (RowView { "t200", "n8", 200 }));
+    EXPECT_EQ(rows[3], (RowView{"12.34", "n3", 700}));
+    EXPECT_EQ(rows[4], (RowView{"t700", "n3", 700}));
+    EXPECT_EQ(rows[9], (RowView{"t200", "n8", 200}));
 }
 
 TEST(MgInsertScore, LeavesRowsPastTheFirstEmptyOneAlone)
 {
     MgInfo record = tableOf(kFullTable);
-    record.scores[4].scoreText[0] = '\0'; // the table ends at row 4
+    record.scores[4].scoreText[0] = '\0';  // the table ends at row 4
     const MgInfo before = record;
     ASSERT_EQ(MgInsertScore(record, "x", 1), 4);
     EXPECT_EQ(std::memcmp(&record.scores[5], &before.scores[5], 5 * sizeof(MgScoreRow)), 0);
@@ -104,7 +111,7 @@ TEST(MgInsertScore, LeavesRowsPastTheFirstEmptyOneAlone)
 
 TEST(MgInsertScore, KeepsEightBytesOfTheTextAndChangesNothingWhenNotEntered)
 {
-    MgInfo record {};
+    MgInfo record{};
     ASSERT_EQ(MgInsertScore(record, "123456789", 1), 0);
     EXPECT_EQ(MgFieldText(record.scores[0].scoreText), "12345678");
 
@@ -114,4 +121,4 @@ TEST(MgInsertScore, KeepsEightBytesOfTheTextAndChangesNothingWhenNotEntered)
     EXPECT_EQ(std::memcmp(&full, &before, sizeof full), 0);
 }
 
-} // namespace
+}  // namespace

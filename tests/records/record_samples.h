@@ -12,8 +12,7 @@
 inline std::vector<uint8_t> randomBytes(std::mt19937& rng, size_t n)
 {
     std::vector<uint8_t> bytes(n);
-    for (uint8_t& b : bytes)
-        b = static_cast<uint8_t>(rng());
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
     return bytes;
 }
 

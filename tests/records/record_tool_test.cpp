@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include <cstdio>
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include "platform/qt/profile_store_qt.h"
 #include "record_samples.h"
@@ -28,14 +28,13 @@ ToolRun runTool(const std::string& args, const std::string& input, const TempCon
     const std::string inputPath = home.folder() + "/stdin";
     writeTextFile(inputPath, input);
     const std::string command = "XDG_CONFIG_HOME='" + home.folder() + "' '" +
-                                std::getenv("PQ_TOOL") + "' record " + args + " < '" +
-                                inputPath + "' 2>'" + home.folder() + "/stderr'";
+                                std::getenv("PQ_TOOL") + "' record " + args + " < '" + inputPath +
+                                "' 2>'" + home.folder() + "/stderr'";
     FILE* pipe = popen(command.c_str(), "r");
     ToolRun run{-1, {}, {}};
     char buffer[4096];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.err = readTextFile(home.folder() + "/stderr");
@@ -85,8 +84,8 @@ TEST_F(RecordTool, ShowPrintsTheStoredRecordAsJson)
     EXPECT_EQ(run.exitCode, 0);
     for (const char* expected :
          {"\"hex\": \"040302010D0C0B0A\"", "\"window\": {\"x\": -12, \"y\": 345}",
-          "\"totalClicks\": 4000000000", "\"totalPlayMs\": 123456",
-          "\"playerName\": \"ぽろった\"", "\"stampFile\": null",
+          "\"totalClicks\": 4000000000", "\"totalPlayMs\": 123456", "\"playerName\": \"ぽろった\"",
+          "\"stampFile\": null",
           "{\"rank\": 1, \"text\": \"12.34\", \"name\": \"たろう\", \"value\": 4294954955}",
           "{\"rank\": 2, \"text\": \"15.00\", \"name\": \"Bob\", \"value\": 4294952295}\n  ]"})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;

@@ -13,8 +13,7 @@ class TempConfigHome {
 public:
     TempConfigHome() : folder_(scratch_.path().string())
     {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            old_ = old;
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_ = old;
         setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
     }
     ~TempConfigHome()

@@ -58,14 +58,13 @@ TEST_P(ErrorTextCut, StaysInside255BytesOnACharacterBoundary)
     EXPECT_EQ(text.substr(text.size() - GetParam().ending.size()), GetParam().ending);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, ErrorTextCut,
-    ::testing::Values(CutCase{std::string(300, 'r'), "m", 255, "rrr"},
-                      CutCase{std::string(250, 'r'), "x", 254, " : x"},
-                      CutCase{std::string(250, 'r'), "xyz", 255, " : xy"},
-                      // "日" is 3 bytes: 253 + 3 > 255, so it goes whole
-                      CutCase{std::string(250, 'r'), "日本", 253, "r : "},
-                      CutCase{std::string(248, 'r'), "日本", 254, " : 日"}));
+INSTANTIATE_TEST_SUITE_P(Lengths, ErrorTextCut,
+                         ::testing::Values(CutCase{std::string(300, 'r'), "m", 255, "rrr"},
+                                           CutCase{std::string(250, 'r'), "x", 254, " : x"},
+                                           CutCase{std::string(250, 'r'), "xyz", 255, " : xy"},
+                                           // "日" is 3 bytes: 253 + 3 > 255, so it goes whole
+                                           CutCase{std::string(250, 'r'), "日本", 253, "r : "},
+                                           CutCase{std::string(248, 'r'), "日本", 254, " : 日"}));
 
 TEST(Diagnostics, ErrorWithoutWindowOrHostGoesToStderr)
 {

@@ -33,8 +33,7 @@ protected:
     void TearDown() override
     {
         ModuleTest::TearDown();
-        for (int i = 1; i < klObjectCount; ++i)
-            klObjectTable[i] = klObject{};
+        for (int i = 1; i < klObjectCount; ++i) klObjectTable[i] = klObject{};
         pq::setImageLoader(nullptr);
     }
 

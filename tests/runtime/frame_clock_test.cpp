@@ -8,10 +8,10 @@ namespace {
 // --- catch-up -------------------------------------------------------------
 
 struct CatchUpCase {
-    uint32_t start;        // step time at start()
-    uint32_t late;         // how far past due the first tick comes
-    int steps;             // logic steps it runs
-    uint32_t nextAfterNow; // klNextStep - now afterwards
+    uint32_t start;         // step time at start()
+    uint32_t late;          // how far past due the first tick comes
+    int steps;              // logic steps it runs
+    uint32_t nextAfterNow;  // klNextStep - now afterwards
 };
 
 class CatchUp : public ModuleTest, public ::testing::WithParamInterface<CatchUpCase> {
@@ -144,11 +144,12 @@ TEST_P(Latches, HeldOutlastsStepsAndAPressForgetsAnEarlierRelease)
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, Latches,
-    ::testing::Values(
-        ButtonCase{"left", pq::msg::LButtonDown, pq::msg::LButtonDblClk, pq::msg::LButtonUp,
-                   &klMouseInput::leftDown, &klMouseInput::leftUp, &klMouseInput::leftHeld},
-        ButtonCase{"right", pq::msg::RButtonDown, pq::msg::RButtonDblClk, pq::msg::RButtonUp,
-                   &klMouseInput::rightDown, &klMouseInput::rightUp, &klMouseInput::rightHeld}),
+    ::testing::Values(ButtonCase{"left", pq::msg::LButtonDown, pq::msg::LButtonDblClk,
+                                 pq::msg::LButtonUp, &klMouseInput::leftDown, &klMouseInput::leftUp,
+                                 &klMouseInput::leftHeld},
+                      ButtonCase{"right", pq::msg::RButtonDown, pq::msg::RButtonDblClk,
+                                 pq::msg::RButtonUp, &klMouseInput::rightDown,
+                                 &klMouseInput::rightUp, &klMouseInput::rightHeld}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModuleTest, MouseMoveStoresSignedClientCoordinates)

@@ -13,8 +13,7 @@ class SpriteTest : public ModuleTest {
 protected:
     void TearDown() override
     {
-        for (int i : used_)
-            klObjectTable[i] = klObject{};
+        for (int i : used_) klObjectTable[i] = klObject{};
         ModuleTest::TearDown();
     }
 
@@ -44,8 +43,7 @@ protected:
     std::vector<uint32_t> listPriorities() const
     {
         std::vector<uint32_t> out;
-        for (klSprite* s = klSpriteHead->next; s; s = s->next)
-            out.push_back(s->priority);
+        for (klSprite* s = klSpriteHead->next; s; s = s->next) out.push_back(s->priority);
         return out;
     }
 
@@ -92,11 +90,9 @@ TEST_F(SpriteTest, HideAllFromAnyNodeHidesTheWholeList)
 {
     makeObject(1, 4, 4, 0x55);
     std::vector<klSprite*> all;
-    for (uint32_t p : {3u, 1u, 2u, 7u})
-        all.push_back(place(p, 1, 0, 0, 4, 4));
+    for (uint32_t p : {3u, 1u, 2u, 7u}) all.push_back(place(p, 1, 0, 0, 4, 4));
     klSpriteHideAll(all[2]);  // priority 2, in the middle of the list
-    for (klSprite* s : all)
-        EXPECT_EQ(s->visible, 0) << s->priority;
+    for (klSprite* s : all) EXPECT_EQ(s->visible, 0) << s->priority;
     klSpriteDrawAll();
     EXPECT_EQ(backPixel(0, 0), 0u);
 }

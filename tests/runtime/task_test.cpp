@@ -30,7 +30,10 @@ void logTagThenAdvance()
     ++klTaskState();
 }
 
-void logTagSecondState() { g_log.push_back(std::string(static_cast<TaggedWork*>(klTaskWork)->tag) + "'"); }
+void logTagSecondState()
+{
+    g_log.push_back(std::string(static_cast<TaggedWork*>(klTaskWork)->tag) + "'");
+}
 
 const klTaskHandler kLogTable[] = {logTag};
 const klTaskHandler kDeleteTable[] = {logTagThenDelete};
@@ -115,7 +118,8 @@ void createChildOnce()
 
 const klTaskHandler kCreatorTable[] = {createChildOnce, createChildOnce};
 
-class TaskCreationDuringPass : public TaskTest, public ::testing::WithParamInterface<CreationCase> {};
+class TaskCreationDuringPass : public TaskTest,
+                               public ::testing::WithParamInterface<CreationCase> {};
 
 TEST_P(TaskCreationDuringPass, LaterInTheListRunsInTheSamePass)
 {
@@ -178,8 +182,7 @@ TEST_F(TaskTest, WorkAreaIsZeroFilledAndSizedAsAsked)
 {
     auto* bytes = static_cast<unsigned char*>(klTaskCreate(kLogTable, 256, 1, 52));
     ASSERT_NE(bytes, nullptr);
-    for (int i = 0; i < 52; ++i)
-        EXPECT_EQ(bytes[i], 0) << i;
+    for (int i = 0; i < 52; ++i) EXPECT_EQ(bytes[i], 0) << i;
     EXPECT_NE(klTaskCreate(kLogTable, 256, 1, 0), nullptr);
 }
 
@@ -188,7 +191,8 @@ using TaskDeathTest = TaskTest;
 TEST_F(TaskDeathTest, PriorityOutsideTheRangeStopsTheProgram)
 {
     for (int bad : {15, 0, -1, 32767, 40000})
-        EXPECT_DEATH(klTaskCreate(kLogTable, bad, 1, 4), "klTaskCreate : priority outside 16..32766")
+        EXPECT_DEATH(klTaskCreate(kLogTable, bad, 1, 4),
+                     "klTaskCreate : priority outside 16..32766")
             << bad;
     EXPECT_NE(klTaskCreate(kLogTable, 16, 1, 4), nullptr);
     EXPECT_NE(klTaskCreate(kLogTable, 32766, 1, 4), nullptr);

@@ -13,14 +13,13 @@ inline constexpr int kAtlasTitleTop = 940;
 inline QImage loadShippedAtlas()
 {
     const char* source = std::getenv("PQ_TEST_SOURCE_DIR");
-    return QImage(QString::fromStdString(std::string(source ? source : ".") +
-                                         "/resources/pack/all.bmp"));
+    return QImage(
+        QString::fromStdString(std::string(source ? source : ".") + "/resources/pack/all.bmp"));
 }
 
 inline double matchingShare(const QImage& shown, const QImage& atlas, int atlasTop)
 {
-    if (shown.width() < 400 || shown.height() < 300)
-        return 0.0;
+    if (shown.width() < 400 || shown.height() < 300) return 0.0;
     int same = 0;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x)

@@ -66,7 +66,6 @@ protected:
         return {(area.width() - kMgDefaultFrameWidth) / 2,
                 (area.height() - kMgDefaultFrameHeight) / 2};
     }
-
 };
 
 TEST_F(DesktopRecordTest, ClicksAndPlayTimeAddUpAcrossRuns)
@@ -174,15 +173,16 @@ TEST(WindowPlacementTest, KeptWhenItFitsElseMovedTheLeastElseCentred)
 {
     const QList<QRect> areas{QRect(0, 30, 1280, 994), QRect(1280, 0, 1024, 768)};
     const PlacementCase table[] = {
-        {{100, 100, 406, 361}, {100, 100}},        // fits
-        {{874, 662, 800, 600}, {480, 424}},        // the scale-2 report: pulled back in
-        {{1200, 50, 406, 361}, {1280, 50}},        // nearer on the second screen
-        {{-300, -40, 406, 361}, {0, 30}},          // off the top-left corner
-        {{30000, 30000, 406, 361}, {1898, 407}},   // far away: nearest corner that fits
-        {{10, 10, 2000, 2000}, {-360, -473}},      // fits no screen: centred on the primary
+        {{100, 100, 406, 361}, {100, 100}},       // fits
+        {{874, 662, 800, 600}, {480, 424}},       // the scale-2 report: pulled back in
+        {{1200, 50, 406, 361}, {1280, 50}},       // nearer on the second screen
+        {{-300, -40, 406, 361}, {0, 30}},         // off the top-left corner
+        {{30000, 30000, 406, 361}, {1898, 407}},  // far away: nearest corner that fits
+        {{10, 10, 2000, 2000}, {-360, -473}},     // fits no screen: centred on the primary
     };
     for (const PlacementCase& c : table)
-        EXPECT_EQ(c.expected, mgPlaceWindow(c.window, areas)) << c.window.x() << "," << c.window.y();
+        EXPECT_EQ(c.expected, mgPlaceWindow(c.window, areas))
+            << c.window.x() << "," << c.window.y();
 }
 
 TEST_F(DesktopRecordTest, AFailedSaveIsToldOnStderrAndInABox)
@@ -198,8 +198,10 @@ TEST_F(DesktopRecordTest, AFailedSaveIsToldOnStderrAndInABox)
     endSession();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, said.find("can't save the player record")) << said;
-    EXPECT_EQ(std::vector<std::string>{"記録を保存できませんでした。前に保存した記録はそのまま残っています。"},
-              boxes.texts);
+    EXPECT_EQ(
+        std::vector<std::string>{
+            "記録を保存できませんでした。前に保存した記録はそのまま残っています。"},
+        boxes.texts);
 }
 
 // The player closes the new-record dialog with `name` typed in.
@@ -208,8 +210,7 @@ void enterNameWhenAsked(const QString& name, QObject* guard)
     QTimer::singleShot(20, guard, [name, guard] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         QLineEdit* edit = dialog ? dialog->findChild<QLineEdit*>() : nullptr;
-        if (!edit)
-            return enterNameWhenAsked(name, guard);
+        if (!edit) return enterNameWhenAsked(name, guard);
         edit->setText(name);
         dialog->done(2);
     });

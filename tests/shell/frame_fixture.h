@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "common/qt_test_app.h"
 #include "controls/flex_button.h"
 #include "dialogs/commands.h"
 #include "platform/clock.h"
 #include "records/temp_config_home.h"
 #include "shell/mg_frame.h"
-#include "common/qt_test_app.h"
 #include "shell/recording_game.h"
 
 using Calls = std::vector<std::string>;
@@ -115,10 +115,8 @@ protected:
     // Brings a ready frame to run state 0, 1 or 2 and forgets the calls.
     void enterState(int state)
     {
-        if (state != klRunStopped)
-            frame->setRunState(klRequestStart);
-        if (state == klRunPaused)
-            frame->setRunState(klRequestTogglePause);
+        if (state != klRunStopped) frame->setRunState(klRequestStart);
+        if (state == klRunPaused) frame->setRunState(klRequestTogglePause);
         calls.clear();
     }
     bool stopChecked() const { return frame->stopButton()->isChecked(); }

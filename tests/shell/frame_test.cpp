@@ -87,8 +87,8 @@ TEST_F(FrameTest, ClicksStartAStoppedGameAndCountStraightIntoTheRecord)
     EXPECT_EQ((Calls{"started", "message 513"}), calls);
     EXPECT_EQ(klRunRunning, frame->runState());
 
-    for (uint32_t id : {msg::LButtonUp, msg::MouseMove, msg::RButtonDown, msg::LButtonDblClk,
-                        msg::RButtonDblClk})
+    for (uint32_t id :
+         {msg::LButtonUp, msg::MouseMove, msg::RButtonDown, msg::LButtonDblClk, msg::RButtonDblClk})
         send(id);
     EXPECT_EQ(4u, frame->record().info().totalClicks);  // first press, right, both double clicks
 
@@ -137,7 +137,8 @@ TEST_F(FrameTest, F6TogglesThePauseWithTheStopButtonAndDoesNothingWhileStopped)
     const QPointF centre(stop->width() / 2.0, stop->height() / 2.0);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent e(type, centre, stop->mapToGlobal(centre), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
         QApplication::sendEvent(stop, &e);
     }
     QApplication::processEvents();  // the click is reported after the release
@@ -151,11 +152,9 @@ TEST_F(FrameTest, EveryKeyOfTheCommandTableIsBound)
 {
     ready();
     std::vector<int> keys;
-    for (QShortcut* s : frame->findChildren<QShortcut*>())
-        keys.push_back(s->key()[0].key());
+    for (QShortcut* s : frame->findChildren<QShortcut*>()) keys.push_back(s->key()[0].key());
     for (const MgCommandEntry& e : kMgCommands) {
-        if (e.key == Qt::Key_unknown)
-            continue;
+        if (e.key == Qt::Key_unknown) continue;
         EXPECT_EQ(1, std::count(keys.begin(), keys.end(), e.key)) << e.label;
     }
 }
@@ -271,8 +270,7 @@ TEST_F(FrameTest, AResultIsHandledAfterTheStepThatReportedItWithTheGamePausedMea
     EXPECT_STREQ("12.34", frame->record().info().scores[0].scoreText);
 
     // A result that does not make the table asks nothing.
-    for (int i = 0; i < 10; ++i)
-        frame->reportResult("1.00", 99999);
+    for (int i = 0; i < 10; ++i) frame->reportResult("1.00", 99999);
     QApplication::processEvents();
     closer.dialogs.clear();
     frame->reportResult("59.99", 1);

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/qt_test_app.h"
-#include "shell/mg_view.h"
 #include "platform/clock.h"
 #include "platform/surface.h"
 #include "platform/system_palette.h"
+#include "shell/mg_view.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ protected:
     std::vector<uint32_t> ids() const
     {
         std::vector<uint32_t> out;
-        for (const pq::Message& m : seen)
-            out.push_back(m.id);
+        for (const pq::Message& m : seen) out.push_back(m.id);
         return out;
     }
     CMgView* view() { return view_; }
@@ -99,8 +98,9 @@ TEST_F(GameViewTest, PresentShowsTheSurfaceAtEveryDepth)
         auto back = pq::Surface::create(400, 300, f);
         for (int y = 0; y < 300; ++y)
             for (int x = 0; x < 400; ++x)
-                back->setPixel(x, y, f.bits == 8 ? static_cast<uint32_t>(x < 200 ? 4 : 250)
-                                                 : static_cast<uint32_t>(x * 977 + y * 131));
+                back->setPixel(x, y,
+                               f.bits == 8 ? static_cast<uint32_t>(x < 200 ? 4 : 250)
+                                           : static_cast<uint32_t>(x * 977 + y * 131));
         std::vector<uint32_t> expected(400 * 300);
         pq::convertToRgb32(*back, palette, expected.data(), 400);
 

@@ -30,8 +30,7 @@ TEST(HelpTest, OnlyAnExtensionOfTheFileNameItselfIsReplaced)
         {"porotta", "porotta.html"},
         {"game.", "game.html"},
     };
-    for (const PathCase& c : table)
-        EXPECT_EQ(c.help, mgHelpPathFor(c.program)) << c.program;
+    for (const PathCase& c : table) EXPECT_EQ(c.help, mgHelpPathFor(c.program)) << c.program;
 }
 
 TEST(HelpTest, BesideTheProgramFirstThenTheInstalledDataFolder)

@@ -26,7 +26,8 @@ TEST(HiDpiTest, EveryGamePixelBecomesASharpBlock)
     ASSERT_EQ(QSize(800, 600), shown.size());
     for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(123, 45), QPoint(399, 299)}) {
         const QRgb expected = shown.pixel(2 * p.x(), 2 * p.y());
-        EXPECT_EQ((p.x() + p.y()) % 2 ? 0xFFFFFFFFu : 0xFF000000u, expected) << p.x() << "," << p.y();
+        EXPECT_EQ((p.x() + p.y()) % 2 ? 0xFFFFFFFFu : 0xFF000000u, expected)
+            << p.x() << "," << p.y();
         EXPECT_EQ(expected, shown.pixel(2 * p.x() + 1, 2 * p.y()));
         EXPECT_EQ(expected, shown.pixel(2 * p.x(), 2 * p.y() + 1));
         EXPECT_EQ(expected, shown.pixel(2 * p.x() + 1, 2 * p.y() + 1));

@@ -13,10 +13,10 @@
 #include <memory>
 #include <thread>
 
+#include "common/qt_test_app.h"
 #include "common/scratch_dir.h"
 #include "platform/user_runtime_dir.h"
 #include "shell/instance_guard.h"
-#include "common/qt_test_app.h"
 
 namespace {
 
@@ -36,8 +36,7 @@ protected:
             first = other.enter("PQ210", nullptr);
             done = true;
         });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         second.join();
         QCoreApplication::processEvents();
         return first;

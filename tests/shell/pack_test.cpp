@@ -10,20 +10,25 @@
 #include <fstream>
 #include <string>
 
+#include "common/scratch_dir.h"
 #include "platform/resources.h"
 #include "shell/mg_pack.h"
 #include "shell/pack_format.h"
-#include "common/scratch_dir.h"
 
 namespace {
 
 constexpr uint32_t kTestPackId = 4242;
 
-std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> bytesOf(const std::string& s)
+{
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 std::vector<pq::PackFile> threeFiles()
 {
-    return {{"ready.wav", bytesOf("RIFF-ready")}, {"all.bmp", bytesOf("BM-picture-data")}, {"go.wav", {}}};
+    return {{"ready.wav", bytesOf("RIFF-ready")},
+            {"all.bmp", bytesOf("BM-picture-data")},
+            {"go.wav", {}}};
 }
 
 void poke32(std::vector<uint8_t>& pack, size_t offset, uint32_t v)
@@ -139,7 +144,9 @@ TEST_F(PackTest, CorruptPacksAreRefusedAndLeaveNoFile)
         poke32(b, offset, value);
         return b;
     };
-    auto cut = [&](size_t size) { return std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size)); };
+    auto cut = [&](size_t size) {
+        return std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size));
+    };
     const Case cases[] = {
         {"empty resource", {}},
         {"only the magic", cut(4)},
@@ -215,13 +222,13 @@ TEST_F(PackTest, FailedOpensSayWhy)
 TEST_F(PackTest, OpenRemovesTheLeftoversOfDeadRunsOnly)
 {
     const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
+    if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
     const std::string dead = "mgr" + std::to_string(child) + "-";
     const std::filesystem::path t = temp_.path();
-    for (const std::string& name : std::vector<std::string>{dead + "abc123", dead + "other1", "mgr1-live01", "mgrAB12CD",
-                                    dead + "toolong7", "xmgr" + std::to_string(child) + "-abc123"})
+    for (const std::string& name :
+         std::vector<std::string>{dead + "abc123", dead + "other1", "mgr1-live01", "mgrAB12CD",
+                                  dead + "toolong7", "xmgr" + std::to_string(child) + "-abc123"})
         std::ofstream(t / name) << "left";
     std::filesystem::create_symlink(t / "mgrAB12CD", t / (dead + "link01"));
     std::filesystem::create_directory(t / (dead + "fold01"));
@@ -230,11 +237,10 @@ TEST_F(PackTest, OpenRemovesTheLeftoversOfDeadRunsOnly)
     install(pq::buildPack({}));
     CMgPack pack;
     ASSERT_TRUE(pack.open(kTestPackId));
-    std::vector<std::string> expected = {dead + "fold01", dead + "link01", dead + "toolong7",
-                                         "mgr1-live01", "mgrAB12CD",
-                                         "xmgr" + std::to_string(child) + "-abc123"};
-    if (foreign)
-        expected.push_back(dead + "other1");  // only root can give a file away
+    std::vector<std::string> expected = {
+        dead + "fold01", dead + "link01", dead + "toolong7",
+        "mgr1-live01",   "mgrAB12CD",     "xmgr" + std::to_string(child) + "-abc123"};
+    if (foreign) expected.push_back(dead + "other1");  // only root can give a file away
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, temp_.files());
 }

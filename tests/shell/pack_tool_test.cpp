@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
+#include "common/scratch_dir.h"
 #include "platform/resources.h"
 #include "shell/pack_format.h"
-#include "common/scratch_dir.h"
 
 namespace {
 
@@ -26,18 +26,19 @@ ToolRun runTool(const std::string& args)
     ToolRun r;
     const std::string command = std::string(PQ_TOOL_PATH) + " " + args + " 2>/dev/null";
     std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return r;
+    if (!pipe) return r;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        r.out.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
     const int status = ::pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
 
-pq::ResourceBytes embedded() { return *pq::findResource(pq::kPackResourceType, pq::kPackResourceId); }
+pq::ResourceBytes embedded()
+{
+    return *pq::findResource(pq::kPackResourceType, pq::kPackResourceId);
+}
 
 std::vector<pq::PackEntryInfo> directory() { return pq::readPackDirectory(embedded()).value(); }
 
@@ -69,7 +70,8 @@ TEST(PackToolTest, ExtractWritesEveryEntryAsAFile)
     const pq::ResourceBytes pack = embedded();
     for (const pq::PackEntryInfo& e : directory()) {
         const auto begin = pack.begin() + static_cast<long>(e.offset);
-        EXPECT_EQ(std::vector<uint8_t>(begin, begin + e.size), readBytes(dir.path() / "assets" / e.name))
+        EXPECT_EQ(std::vector<uint8_t>(begin, begin + e.size),
+                  readBytes(dir.path() / "assets" / e.name))
             << e.name;
     }
 }
@@ -87,17 +89,20 @@ TEST(PackToolTest, ExtractRefusesNamesAlreadyTaken)
 
     const ToolRun r = runTool("pack extract " + target.string());
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_EQ(std::vector<uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}), readBytes(dir.path() / "victim"));
+    EXPECT_EQ(std::vector<uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}),
+              readBytes(dir.path() / "victim"));
     EXPECT_TRUE(std::filesystem::is_symlink(target / planted));
-    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(target), std::filesystem::directory_iterator()));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(target),
+                               std::filesystem::directory_iterator()));
 }
 
 TEST(PackToolTest, MistakesExitNonzero)
 {
     ScratchDir dir;
     const std::string unwritable = (dir.path() / "no" / "such" / "dir").string();
-    for (const std::string& args : std::vector<std::string>{"pack", "pack nonsense", "pack list extra", "pack extract",
-                                   "pack extract " + unwritable}) {
+    for (const std::string& args :
+         std::vector<std::string>{"pack", "pack nonsense", "pack list extra", "pack extract",
+                                  "pack extract " + unwritable}) {
         const ToolRun r = runTool(args);
         EXPECT_NE(0, r.exitCode) << args;
         EXPECT_EQ("", r.out) << args;

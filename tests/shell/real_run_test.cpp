@@ -7,13 +7,13 @@
 #include <QMouseEvent>
 #include <memory>
 
+#include "common/qt_test_app.h"
 #include "platform/clock.h"
 #include "records/temp_config_home.h"
 #include "shell/atlas_match.h"
 #include "shell/frame_fixture.h"
 #include "shell/mg_frame.h"
 #include "shell/mg_pump.h"
-#include "common/qt_test_app.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ protected:
     QtAppFirst app;
     TempConfigHome home;
     pq::VirtualClock clock;
-    std::unique_ptr<CMgFrame> frame = std::make_unique<CMgFrame>(std::unique_ptr<CMgGame>(klCreateGame()));
+    std::unique_ptr<CMgFrame> frame =
+        std::make_unique<CMgFrame>(std::unique_ptr<CMgGame>(klCreateGame()));
     std::unique_ptr<CMgPump> pump = std::make_unique<CMgPump>(*frame);
 };
 

@@ -26,7 +26,10 @@ public:
     int start() override { return record("start"), startResult; }
     int end() override { return record("end"), 1; }
     int tick(int active) override { return record("tick " + std::to_string(active)), tickResult; }
-    int message(const pq::Message& m) override { return record("message " + std::to_string(m.id)), 1; }
+    int message(const pq::Message& m) override
+    {
+        return record("message " + std::to_string(m.id)), 1;
+    }
     void started() override { record("started"); }
     void pause(int paused) override { record("pause " + std::to_string(paused)); }
     void stopped() override { record("stopped"); }

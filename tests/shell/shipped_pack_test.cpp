@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/scratch_dir.h"
 #include "platform/resources.h"
 #include "shell/mg_pack.h"
 #include "shell/pack_format.h"
-#include "common/scratch_dir.h"
 
 namespace {
 

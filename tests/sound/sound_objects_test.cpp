@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "common/scratch_dir.h"
+#include "diagnostics/diagnostics.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_window.h"
 #include "platform/resources.h"
-#include "diagnostics/diagnostics.h"
-#include "common/scratch_dir.h"
 #include "sound/sound.h"
 #include "sound/wave_fixtures.h"
 
@@ -40,7 +40,7 @@ protected:
         klGameWindow = &window_;
         ASSERT_EQ(1, klSoundInit());
         bgm_ = dir_.write("bgm.wav", canonicalWave(ramp(4410), 16));  // 0.1 s
-        gulp_ = dir_.write("gokkun.wav", canonicalWave(ramp(2205)));     // 0.1 s
+        gulp_ = dir_.write("gokkun.wav", canonicalWave(ramp(2205)));  // 0.1 s
     }
     void TearDown() override
     {
@@ -52,8 +52,7 @@ protected:
     std::vector<std::string> boxTexts() const
     {
         std::vector<std::string> texts;
-        for (const auto& b : window_.boxes)
-            texts.push_back(b.caption + ": " + b.text);
+        for (const auto& b : window_.boxes) texts.push_back(b.caption + ": " + b.text);
         return texts;
     }
 
@@ -70,8 +69,7 @@ protected:
     {
         const pq::HeadlessAudioLog& log = pq::headlessAudioLog();
         for (int id = 0; id < log.bufferCount(); ++id)
-            if (log.buffer(id).label == label)
-                return log.buffer(id);
+            if (log.buffer(id).label == label) return log.buffer(id);
         throw std::runtime_error("no buffer " + label);
     }
 
@@ -99,8 +97,7 @@ TEST_F(SoundObjectsTest, LoadsTakeIndicesInOrderAndKeepTheirFormat)
 
 TEST_F(SoundObjectsTest, TheHundredAndFirstLoadOverflows)
 {
-    for (int i = 0; i < klSoundTableSize; ++i)
-        ASSERT_EQ(i, klSoundLoadObject(gulp_.c_str()));
+    for (int i = 0; i < klSoundTableSize; ++i) ASSERT_EQ(i, klSoundLoadObject(gulp_.c_str()));
     EXPECT_EQ(0, klSoundLoadObject(gulp_.c_str()));
     EXPECT_EQ(std::vector<std::string>{"Error: klSoundLoadObject : Object over flow"}, boxTexts());
     ASSERT_EQ(1u, window_.posted.size());
@@ -198,8 +195,8 @@ TEST_F(SoundObjectsTest, ReportedFailuresReturnZero)
     auto shortImage = canonicalWave(ramp(30));
     shortImage.resize(60);  // declares 30 bytes of data, holds 16
     pq::registerResource("WAVE", "short", shortImage);
-    const std::string otherForm =
-        dir_.write("movie.wav", riffImage({{"fmt ", pcmFormat(), {}}, {"data", ramp(4), {}}}, "AVI "));
+    const std::string otherForm = dir_.write(
+        "movie.wav", riffImage({{"fmt ", pcmFormat(), {}}, {"data", ramp(4), {}}}, "AVI "));
     const std::string longName = gulp_ + std::string(300, 'x');
 
     EXPECT_EQ(0, klSoundLoadObject((dir_.path() / "missing.wav").c_str()));
@@ -208,7 +205,8 @@ TEST_F(SoundObjectsTest, ReportedFailuresReturnZero)
     EXPECT_EQ(0, klSoundLoadObject(longName.c_str()));
     EXPECT_EQ(0, klSoundLoadObject(nullptr));
     const std::string notFound = "Error: klSoundLoadObject : not found wave resource";
-    EXPECT_EQ((std::vector<std::string>{notFound, notFound, notFound, notFound, notFound}), boxTexts());
+    EXPECT_EQ((std::vector<std::string>{notFound, notFound, notFound, notFound, notFound}),
+              boxTexts());
     pq::unregisterResource("WAVE", "short");
 }
 
@@ -217,14 +215,15 @@ TEST_F(SoundObjectsTest, OverlongNameIsReportedAfterTheBufferIsMade)
     const std::string deep = (dir_.path() / std::string(200, 'd')).string();
     std::filesystem::create_directory(deep);
     std::string name = deep;
-    while (name.size() < 270)
-        name += "/" + std::string(30, 'n');
+    while (name.size() < 270) name += "/" + std::string(30, 'n');
     std::filesystem::create_directories(std::filesystem::path(name).parent_path());
     std::filesystem::copy_file(gulp_, name);
 
     EXPECT_EQ(0, klSoundLoadObject(name.c_str()));
-    EXPECT_EQ(std::vector<std::string>{"Error: klSoundLoadObject : filename or resource name buffer over flow"},
-              boxTexts());
+    EXPECT_EQ(
+        std::vector<std::string>{
+            "Error: klSoundLoadObject : filename or resource name buffer over flow"},
+        boxTexts());
 }
 
 TEST(SoundDeviceFailureTest, DeviceWithoutRoomReportsTheBuffer)

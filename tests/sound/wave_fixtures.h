@@ -6,9 +6,9 @@
 #include <vector>
 
 struct TestChunk {
-    std::string id;                       // four characters
+    std::string id;  // four characters
     std::vector<uint8_t> body;
-    std::optional<uint32_t> declaredSize; // a size that lies about the body
+    std::optional<uint32_t> declaredSize;  // a size that lies about the body
 };
 
 inline void put16(std::vector<uint8_t>& out, uint32_t v)
@@ -24,7 +24,8 @@ inline void put32(std::vector<uint8_t>& out, uint32_t v)
 }
 
 // The 16 bytes every "fmt " chunk starts with.
-inline std::vector<uint8_t> formatBytes(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits)
+inline std::vector<uint8_t> formatBytes(uint16_t tag, uint16_t channels, uint32_t rate,
+                                        uint16_t bits)
 {
     std::vector<uint8_t> f;
     const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
@@ -40,7 +41,8 @@ inline std::vector<uint8_t> formatBytes(uint16_t tag, uint16_t channels, uint32_
 inline std::vector<uint8_t> pcmFormat(uint16_t bits = 8) { return formatBytes(1, 1, 22050, bits); }
 
 // Chunks are padded to even lengths; riffSize overrides the computed size.
-inline std::vector<uint8_t> riffImage(const std::vector<TestChunk>& chunks, const std::string& form = "WAVE",
+inline std::vector<uint8_t> riffImage(const std::vector<TestChunk>& chunks,
+                                      const std::string& form = "WAVE",
                                       std::optional<uint32_t> riffSize = std::nullopt)
 {
     std::vector<uint8_t> body(form.begin(), form.end());
@@ -48,8 +50,7 @@ inline std::vector<uint8_t> riffImage(const std::vector<TestChunk>& chunks, cons
         body.insert(body.end(), c.id.begin(), c.id.end());
         put32(body, c.declaredSize.value_or(static_cast<uint32_t>(c.body.size())));
         body.insert(body.end(), c.body.begin(), c.body.end());
-        if (c.body.size() % 2)
-            body.push_back(0);
+        if (c.body.size() % 2) body.push_back(0);
     }
     std::vector<uint8_t> out{'R', 'I', 'F', 'F'};
     put32(out, riffSize.value_or(static_cast<uint32_t>(body.size())));
@@ -60,8 +61,7 @@ inline std::vector<uint8_t> riffImage(const std::vector<TestChunk>& chunks, cons
 inline std::vector<uint8_t> ramp(size_t n)
 {
     std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i)
-        v[i] = static_cast<uint8_t>(i * 7 + 1);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i * 7 + 1);
     return v;
 }
 

@@ -69,8 +69,7 @@ TEST_F(WaveReaderTest, OtherChunksAnywhereAreSkipped)
 TEST_F(WaveReaderTest, NonPcmFormatKeepsItsExtraBytes)
 {
     std::vector<uint8_t> fmt = withExtraSize(formatBytes(2, 1, 22050, 4), 4);
-    for (uint8_t b : {0xDE, 0xAD, 0xBE, 0xEF})
-        fmt.push_back(b);
+    for (uint8_t b : {0xDE, 0xAD, 0xBE, 0xEF}) fmt.push_back(b);
     const ReadResult r = read(riffImage({{"fmt ", fmt, {}}, {"data", ramp(8), {}}}));
     ASSERT_EQ(0, r.status);
     EXPECT_EQ(fmt, r.format);  // 16 bytes, extra size 4, the 4 extra bytes
@@ -79,7 +78,8 @@ TEST_F(WaveReaderTest, NonPcmFormatKeepsItsExtraBytes)
 TEST_F(WaveReaderTest, RiffSizeLargerThanTheFileIsBoundedByTheFile)
 {
     const auto samples = ramp(20);
-    const ReadResult r = read(riffImage({{"fmt ", pcmFormat(), {}}, {"data", samples, {}}}, "WAVE", 0xFFFFFFF0u));
+    const ReadResult r =
+        read(riffImage({{"fmt ", pcmFormat(), {}}, {"data", samples, {}}}, "WAVE", 0xFFFFFFF0u));
     ASSERT_EQ(0, r.status);
     EXPECT_EQ(samples, r.data);
 }
@@ -96,21 +96,30 @@ TEST_F(WaveReaderTest, MalformedFilesAreRefused)
     const Case cases[] = {
         {"empty file", {}},
         {"shorter than a RIFF header", {'R', 'I', 'F', 'F', 4, 0}},
-        {"not RIFF", [&] { auto i = canonicalWave(data); i[0] = 'X'; return i; }()},
+        {"not RIFF",
+         [&] {
+             auto i = canonicalWave(data);
+             i[0] = 'X';
+             return i;
+         }()},
         {"another form type", riffImage({{"fmt ", fmt, {}}, {"data", data, {}}}, "AVI ")},
         {"no fmt chunk", riffImage({{"data", data, {}}})},
         {"no data chunk", riffImage({{"fmt ", fmt, {}}})},
-        {"fmt shorter than 16", riffImage({{"fmt ", std::vector<uint8_t>(fmt.begin(), fmt.begin() + 14), {}},
-                                           {"data", data, {}}})},
+        {"fmt shorter than 16",
+         riffImage({{"fmt ", std::vector<uint8_t>(fmt.begin(), fmt.begin() + 14), {}},
+                    {"data", data, {}}})},
         {"fmt size past the end", riffImage({{"data", data, {}}, {"fmt ", fmt, 4000}})},
         {"data size past the end", riffImage({{"fmt ", fmt, {}}, {"data", data, 33}})},
         {"data size huge", riffImage({{"fmt ", fmt, {}}, {"data", data, 0xFFFFFFFFu}})},
         {"non-PCM without extra size", riffImage({{"fmt ", nonPcm, {}}, {"data", data, {}}})},
-        {"extra size past the chunk", riffImage({{"fmt ", withExtraSize(nonPcm, 3), {}}, {"data", data, {}}})},
-        {"chunk before fmt runs past the end", riffImage({{"LIST", ramp(4), 0x7FFFFFFF}, {"fmt ", fmt, {}},
-                                                          {"data", data, {}}})},
-        {"RIFF size too small for its form type", riffImage({{"fmt ", fmt, {}}, {"data", data, {}}}, "WAVE", 2)},
-        {"data outside the RIFF chunk", riffImage({{"fmt ", fmt, {}}, {"data", data, {}}}, "WAVE", 4 + 8 + 16)},
+        {"extra size past the chunk",
+         riffImage({{"fmt ", withExtraSize(nonPcm, 3), {}}, {"data", data, {}}})},
+        {"chunk before fmt runs past the end",
+         riffImage({{"LIST", ramp(4), 0x7FFFFFFF}, {"fmt ", fmt, {}}, {"data", data, {}}})},
+        {"RIFF size too small for its form type",
+         riffImage({{"fmt ", fmt, {}}, {"data", data, {}}}, "WAVE", 2)},
+        {"data outside the RIFF chunk",
+         riffImage({{"fmt ", fmt, {}}, {"data", data, {}}}, "WAVE", 4 + 8 + 16)},
     };
     for (const Case& c : cases) {
         const ReadResult r = read(c.image);

@@ -19,9 +19,10 @@ TEST(RoundScript, ParsesEventsCommentsAndBlankLines)
 {
     std::vector<RoundEvent> events;
     std::string error;
-    ASSERT_TRUE(parse("# a round\n\n0 start\r\n16 move -5 32767\n  # indented comment\n16 down\n"
-                      "40 up\n41 rdown\n41 rup\n50 pause\n60 pause\n70 reset\n",
-                      events, error))
+    ASSERT_TRUE(
+        parse("# a round\n\n0 start\r\n16 move -5 32767\n  # indented comment\n16 down\n"
+              "40 up\n41 rdown\n41 rup\n50 pause\n60 pause\n70 reset\n",
+              events, error))
         << error;
     ASSERT_EQ(9u, events.size());
     EXPECT_EQ(RoundEventKind::Start, events[0].kind);
@@ -100,8 +101,9 @@ TEST(RoundScript, ErrorsQuoteAShortEscapedExcerpt)
 
 TEST(RoundOptions, ParsesEveryOption)
 {
-    const char* argv[] = {"round", "--display-bits", "8", "--trace=t.csv", "--frame", "1:a.png",
-                          "--frame", "30:b.png", "--sounds", "s.txt", "--until-ms", "500", "-"};
+    const char* argv[] = {
+        "round",    "--display-bits", "8",     "--trace=t.csv", "--frame", "1:a.png", "--frame",
+        "30:b.png", "--sounds",       "s.txt", "--until-ms",    "500",     "-"};
     RoundOptions o;
     std::string error;
     ASSERT_TRUE(parseRoundOptions(std::size(argv), const_cast<char**>(argv), o, error)) << error;
@@ -118,11 +120,16 @@ TEST(RoundOptions, ParsesEveryOption)
 TEST(RoundOptions, RejectsBadValues)
 {
     const std::vector<std::vector<const char*>> cases = {
-        {"round", "--display-bits", "12", "s"}, {"round", "--frame", "0:a.png", "s"},
-        {"round", "--frame", "5", "s"},         {"round", "--frame", "x:a.png", "s"},
-        {"round", "--until-ms", "9999999999", "s"}, {"round", "--trace", "", "s"},
-        {"round", "--trace"},                   {"round", "--bogus", "s"},
-        {"round"},                              {"round", "a", "b"},
+        {"round", "--display-bits", "12", "s"},
+        {"round", "--frame", "0:a.png", "s"},
+        {"round", "--frame", "5", "s"},
+        {"round", "--frame", "x:a.png", "s"},
+        {"round", "--until-ms", "9999999999", "s"},
+        {"round", "--trace", "", "s"},
+        {"round", "--trace"},
+        {"round", "--bogus", "s"},
+        {"round"},
+        {"round", "a", "b"},
         {"round", "--trace", "o.txt", "--sounds", "o.txt", "s"},
         {"round", "--frame", "1:f.png", "--frame", "9:./f.png", "s"},
     };
@@ -130,7 +137,8 @@ TEST(RoundOptions, RejectsBadValues)
         SCOPED_TRACE(c.size() > 1 ? c[1] : "(none)");
         RoundOptions o;
         std::string error;
-        EXPECT_FALSE(parseRoundOptions(static_cast<int>(c.size()), const_cast<char**>(c.data()), o, error));
+        EXPECT_FALSE(
+            parseRoundOptions(static_cast<int>(c.size()), const_cast<char**>(c.data()), o, error));
         EXPECT_FALSE(error.empty());
     }
 }
@@ -138,8 +146,7 @@ TEST(RoundOptions, RejectsBadValues)
 TEST(RoundPng, EncodesPixelsThatDecodeBack)
 {
     std::vector<uint32_t> pixels;
-    for (uint32_t i = 0; i < 300 * 250; ++i)
-        pixels.push_back(i * 2654435761u & 0xFFFFFF);
+    for (uint32_t i = 0; i < 300 * 250; ++i) pixels.push_back(i * 2654435761u & 0xFFFFFF);
     const roundtest::Picture p = roundtest::decodePng(encodePng(pixels, 300, 250));
     ASSERT_EQ(300, p.width);
     ASSERT_EQ(250, p.height);

@@ -29,7 +29,8 @@ std::string successScript(const std::string& extra = "")
 {
     std::string s = "0 start\n";
     for (int k = 0; k < 12; ++k)
-        s += std::to_string(1616 + 2640 * k) + " down\n" + std::to_string(3536 + 2640 * k) + " up\n";
+        s +=
+            std::to_string(1616 + 2640 * k) + " down\n" + std::to_string(3536 + 2640 * k) + " up\n";
     return s + extra;
 }
 
@@ -39,7 +40,8 @@ std::string spewScript()
 {
     std::string s = "0 start\n";
     for (int k = 0; k < 13; ++k)
-        s += std::to_string(1616 + 288 * k) + " down\n" + std::to_string(1616 + 288 * k + 272) + " up\n";
+        s += std::to_string(1616 + 288 * k) + " down\n" + std::to_string(1616 + 288 * k + 272) +
+             " up\n";
     return s;
 }
 
@@ -53,8 +55,7 @@ std::vector<std::vector<std::string>> traceRows(const std::string& csv)
     while (std::getline(in, line)) {
         std::vector<std::string> fields;
         std::istringstream f(line);
-        for (std::string v; std::getline(f, v, ',');)
-            fields.push_back(v);
+        for (std::string v; std::getline(f, v, ',');) fields.push_back(v);
         rows.push_back(fields);
     }
     return rows;
@@ -69,7 +70,8 @@ int differences(const Picture& frame, const Atlas& atlas, int x, int y, int l, i
     int n = 0;
     for (int ay = t; ay < b; ++ay)
         for (int ax = l; ax < r; ++ax)
-            if (atlas.index(ax, ay) != 0 && frame.at(x + ax - l, y + ay - t) != atlas.colour(ax, ay))
+            if (atlas.index(ax, ay) != 0 &&
+                frame.at(x + ax - l, y + ay - t) != atlas.colour(ax, ay))
                 ++n;
     return n;
 }
@@ -108,7 +110,8 @@ TEST_F(RoundTest, SpewEndsTheRoundAsAFailure)
 // the pictures the frame is checked against.
 TEST_F(RoundTest, TimeoutShows5999)
 {
-    const ToolRun r = run("0 start\n0 move 380 280\n1616 down\n", "--trace trace.csv --frame 3851:end.png");
+    const ToolRun r =
+        run("0 start\n0 move 380 280\n1616 down\n", "--trace trace.csv --frame 3851:end.png");
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("fail timeout\n", r.out);
     const auto rows = traceRows(readFile(path("trace.csv")));
@@ -149,8 +152,7 @@ TEST_F(RoundTest, PauseFreezesStepsAndTimer)
             }
             lastFrame = frame;
         }
-        if (row[kPlayState] == "4" && timeoutMs.empty())
-            timeoutMs = row[kMs];
+        if (row[kPlayState] == "4" && timeoutMs.empty()) timeoutMs = row[kMs];
     }
     EXPECT_EQ("71608", timeoutMs);
 }
@@ -177,8 +179,8 @@ TEST_F(RoundTest, StopsReportNothing)
 TEST_F(RoundTest, RoundsFollowOneAnother)
 {
     // A click on the title starts the second round; its READY starts over.
-    const ToolRun r = run("0 start\n500 reset\n1000 down\n1001 up\n2616 down\n",
-                          "--sounds sounds.txt");
+    const ToolRun r =
+        run("0 start\n500 reset\n1000 down\n1001 up\n2616 down\n", "--sounds sounds.txt");
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("fail timeout\n", r.out);
 }
@@ -189,9 +191,9 @@ TEST_F(RoundTest, TitleThenPlaySceneAtEveryDepth)
     ASSERT_EQ(1432, atlas.height);
     for (const char* bits : {"32", "8", "16"}) {
         SCOPED_TRACE(bits);
-        const ToolRun r = run("0 start\n",
-                              std::string("--display-bits ") + bits +
-                                  " --until-ms 800 --frame 1:title.png --frame 40:play.png");
+        const ToolRun r =
+            run("0 start\n", std::string("--display-bits ") + bits +
+                                 " --until-ms 800 --frame 1:title.png --frame 40:play.png");
         ASSERT_EQ(0, r.exitCode) << r.err;
         const Picture title = decodePng(readFile(path("title.png")));
         const Picture play = decodePng(readFile(path("play.png")));
@@ -204,7 +206,8 @@ TEST_F(RoundTest, TitleThenPlaySceneAtEveryDepth)
         EXPECT_EQ(0, titleDiff);
         // The play background left of the character.
         EXPECT_EQ(0, differences(play, atlas, 0, 250, 0, 890, 140, 940));
-        EXPECT_EQ(0, differences(play, atlas, 143, 87, 0, 0, 100, 35));  // standing, above the banner
+        EXPECT_EQ(0,
+                  differences(play, atlas, 143, 87, 0, 0, 100, 35));  // standing, above the banner
     }
 }
 

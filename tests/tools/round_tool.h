@@ -52,9 +52,8 @@ protected:
                 const std::string& environment = "")
     {
         std::ofstream(path("script.txt"), std::ios::binary) << script;
-        const std::string command = "cd '" + dir_.string() + "' && " + environment + " '" +
-                                    tool_ + "' round " + options +
-                                    " script.txt >out.txt 2>err.txt";
+        const std::string command = "cd '" + dir_.string() + "' && " + environment + " '" + tool_ +
+                                    "' round " + options + " script.txt >out.txt 2>err.txt";
         ToolRun r;
         const int status = std::system(command.c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -80,8 +79,7 @@ struct Picture {
 inline uint32_t bigEndian(const std::string& s, size_t at)
 {
     uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i)
-        v = (v << 8) | static_cast<uint8_t>(s[at + i]);
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(s[at + i]);
     return v;
 }
 
@@ -104,15 +102,14 @@ inline Picture decodePng(const std::string& png)
     std::string raw;
     for (size_t at = 2; at + 5 <= idat.size();) {
         const bool last = idat[at] & 1;
-        const size_t n = static_cast<uint8_t>(idat[at + 1]) | (static_cast<uint8_t>(idat[at + 2]) << 8);
+        const size_t n =
+            static_cast<uint8_t>(idat[at + 1]) | (static_cast<uint8_t>(idat[at + 2]) << 8);
         raw += idat.substr(at + 5, n);
         at += 5 + n;
-        if (last)
-            break;
+        if (last) break;
     }
     const size_t stride = static_cast<size_t>(p.width) * 3 + 1;
-    if (raw.size() < stride * static_cast<size_t>(p.height))
-        return Picture{};
+    if (raw.size() < stride * static_cast<size_t>(p.height)) return Picture{};
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const size_t o = static_cast<size_t>(y) * stride + 1 + static_cast<size_t>(x) * 3;
@@ -134,9 +131,9 @@ struct Atlas {
     {
         Atlas a;
         const char* root = std::getenv("PQ_TEST_SOURCE_DIR");
-        const std::string bmp = readFile(std::filesystem::path(root ? root : ".") / "resources/pack/all.bmp");
-        if (bmp.size() < 1078)
-            return a;
+        const std::string bmp =
+            readFile(std::filesystem::path(root ? root : ".") / "resources/pack/all.bmp");
+        if (bmp.size() < 1078) return a;
         auto le32 = [&](size_t at) {
             return static_cast<uint32_t>(static_cast<uint8_t>(bmp[at])) |
                    static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 1])) << 8 |

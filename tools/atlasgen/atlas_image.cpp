@@ -20,8 +20,7 @@ const Region& regionNamed(const QString& name)
 {
     static const std::vector<Region> regions = atlasRegions();
     for (const Region& r : regions)
-        if (r.name == name)
-            return r;
+        if (r.name == name) return r;
     std::fprintf(stderr, "atlasgen: no region named %s\n", qPrintable(name));
     std::abort();
 }
@@ -35,11 +34,11 @@ void AtlasImage::place(const Region& region, const QImage& art, Palette& palette
             int index = kTransparentIndex;
             if (region.opaque || qAlpha(p) >= 128) {
                 uint32_t rgb = unpremultiplied(p);
-                if (dither)
-                    rgb = dithered(rgb, x, y);
+                if (dither) rgb = dithered(rgb, x, y);
                 index = palette.nearest(rgb);
             }
-            pixels_[size_t(region.rect.y() + y) * kAtlasWidth + region.rect.x() + x] = uint8_t(index);
+            pixels_[size_t(region.rect.y() + y) * kAtlasWidth + region.rect.x() + x] =
+                uint8_t(index);
         }
     }
 }

@@ -74,8 +74,7 @@ bool writeIndexedBmp(const QString& path, int width, int height, int bitsPerPixe
     }
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size()));
     return file.commit();
 }

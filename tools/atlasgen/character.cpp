@@ -54,12 +54,14 @@ QPointF elbowFor(QPointF shoulder, QPointF hand, double bendSign)
     return shoulder + u * along + n * out;
 }
 
-void drawArm(QPainter& p, const Palette& pal, QPointF shoulder, QPointF elbow, QPointF hand, bool sleeveFront)
+void drawArm(QPainter& p, const Palette& pal, QPointF shoulder, QPointF elbow, QPointF hand,
+             bool sleeveFront)
 {
     const QColor ink = pal.c("ink", 0);
     limb(p, {shoulder, elbow, hand}, kArmWidth, pal.c("skin", 9), ink);
     const QPointF sleeveEnd = shoulder + (elbow - shoulder) * 0.55;
-    limb(p, {shoulder, sleeveEnd}, kArmWidth + 3.5, sleeveFront ? pal.c("shirt", 8) : pal.c("shirt", 6), ink);
+    limb(p, {shoulder, sleeveEnd}, kArmWidth + 3.5,
+         sleeveFront ? pal.c("shirt", 8) : pal.c("shirt", 6), ink);
 }
 
 void drawFist(QPainter& p, const Palette& pal, QPointF at, double radius = 4.6)
@@ -150,8 +152,7 @@ void drawTorso(QPainter& p, const Palette& pal)
 QPainterPath headShape(const Pose& pose)
 {
     QPainterPath head = ellipseAt(QPointF(0, 0), kHeadRadius, kHeadRadius * 0.96);
-    if (pose.mouth == "puff")
-        head = head.united(ellipseAt(QPointF(14, 9), 11.5, 10.5));
+    if (pose.mouth == "puff") head = head.united(ellipseAt(QPointF(14, 9), 11.5, 10.5));
     return head.simplified();
 }
 
@@ -161,7 +162,8 @@ QPainterPath hairShape()
     const QPainterPath face = ellipseAt(QPointF(8, 6), 20, 17.5);
     QPainterPath hair = cap.subtracted(face);
     // spiky tufts over the crown and the back
-    const double spikes[][3] = {{100, 30, 9}, {125, 31, 10}, {150, 30, 10}, {172, 28, 9}, {75, 28, 8}, {198, 25, 7}};
+    const double spikes[][3] = {{100, 30, 9}, {125, 31, 10}, {150, 30, 10},
+                                {172, 28, 9}, {75, 28, 8},   {198, 25, 7}};
     for (const auto& s : spikes) {
         QPainterPath tuft;
         tuft.moveTo(unit(s[0] - s[2]) * 19);
@@ -240,12 +242,18 @@ void drawEyes(QPainter& p, const Palette& pal, const Pose& pose)
 
 void drawBrows(QPainter& p, const Palette& pal, const Pose& pose)
 {
-    if (pose.brows == "none")
-        return;
+    if (pose.brows == "none") return;
     double inner = 0, outer = 0;  // raise of the inner and outer ends
-    if (pose.brows == "eager") { inner = -1.5; outer = 1.2; }
-    else if (pose.brows == "angry") { inner = -2.5; outer = 1.8; }
-    else if (pose.brows == "worried") { inner = 2.0; outer = -1.0; }
+    if (pose.brows == "eager") {
+        inner = -1.5;
+        outer = 1.2;
+    } else if (pose.brows == "angry") {
+        inner = -2.5;
+        outer = 1.8;
+    } else if (pose.brows == "worried") {
+        inner = 2.0;
+        outer = -1.0;
+    }
     const QColor c = pal.c("hair", 2);
     p.setPen(QPen(c, 1.7, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(2.5, -8.5 - outer), QPointF(9, -8.5 - inner));
@@ -308,8 +316,7 @@ void drawFlush(QPainter& p, const Palette& pal, const Pose& pose, const QPainter
     p.drawEllipse(QPointF(20.5, 6), 2.6, 2.0);
     if (pose.flush > 0.6) {
         p.setPen(QPen(pal.c("flush", 2), 0.9, Qt::SolidLine, Qt::RoundCap));
-        for (int i = 0; i < 3; ++i)
-            p.drawLine(QPointF(1.5 + 2 * i, 8.5), QPointF(3 + 2 * i, 5.5));
+        for (int i = 0; i < 3; ++i) p.drawLine(QPointF(1.5 + 2 * i, 8.5), QPointF(3 + 2 * i, 5.5));
     }
     p.restore();
 }
@@ -322,9 +329,11 @@ void drawHeadband(QPainter& p, const Palette& pal, const QPainterPath& head)
         QPainterPath tail;
         const QPointF root(-22, -9);
         tail.moveTo(root);
-        tail.cubicTo(root + QPointF(-6, -3 + 5 * i), root + QPointF(-9, 2 + 5 * i), root + QPointF(-15, 1 + 7 * i));
+        tail.cubicTo(root + QPointF(-6, -3 + 5 * i), root + QPointF(-9, 2 + 5 * i),
+                     root + QPointF(-15, 1 + 7 * i));
         tail.lineTo(root + QPointF(-13, 5 + 7 * i));
-        tail.cubicTo(root + QPointF(-8, 5 + 5 * i), root + QPointF(-5, 3 + 3 * i), root + QPointF(0, 4));
+        tail.cubicTo(root + QPointF(-8, 5 + 5 * i), root + QPointF(-5, 3 + 3 * i),
+                     root + QPointF(0, 4));
         tail.closeSubpath();
         outlined(p, tail, pal.c("grey", 18 - 2 * i), ink, 1.3);
     }
@@ -335,7 +344,8 @@ void drawHeadband(QPainter& p, const Palette& pal, const QPainterPath& head)
     band.lineTo(-30, -3);
     band.closeSubpath();
     band = band.intersected(ellipseAt(QPointF(0, 0), kHeadRadius + 1.2, kHeadRadius * 0.96 + 1.2))
-               .intersected(head.united(ellipseAt(QPointF(0, 0), kHeadRadius + 1.2, kHeadRadius + 1.2)));
+               .intersected(
+                   head.united(ellipseAt(QPointF(0, 0), kHeadRadius + 1.2, kHeadRadius + 1.2)));
     outlined(p, band, pal.c("grey", -1), ink, 1.3);
     // red rising-sun mark on the front
     p.setPen(Qt::NoPen);
@@ -377,7 +387,8 @@ void drawSweat(QPainter& p, const Palette& pal, QPointF centre, double angle, do
     const QPointF tip = centre + rotated(QPointF(0, -size * 1.6), angle);
     drop.moveTo(tip);
     drop.cubicTo(centre + rotated(QPointF(size * 1.1, -size * 0.2), angle),
-                 centre + rotated(QPointF(size * 1.0, size * 1.0), angle), centre + rotated(QPointF(0, size), angle));
+                 centre + rotated(QPointF(size * 1.0, size * 1.0), angle),
+                 centre + rotated(QPointF(0, size), angle));
     drop.cubicTo(centre + rotated(QPointF(-size * 1.0, size * 1.0), angle),
                  centre + rotated(QPointF(-size * 1.1, -size * 0.2), angle), tip);
     outlined(p, drop, pal.c("glass", 12), pal.c("glass", 2), 1.1);
@@ -388,9 +399,10 @@ void drawSweat(QPainter& p, const Palette& pal, QPointF centre, double angle, do
 
 void drawSteam(QPainter& p, const Palette& pal, QPointF at, double size)
 {
-    const QPainterPath puff = ellipseAt(at, size, size * 0.8)
-                                  .united(ellipseAt(at + QPointF(size * 0.8, -size * 0.5), size * 0.7, size * 0.6))
-                                  .united(ellipseAt(at + QPointF(-size * 0.8, -size * 0.3), size * 0.6, size * 0.55));
+    const QPainterPath puff =
+        ellipseAt(at, size, size * 0.8)
+            .united(ellipseAt(at + QPointF(size * 0.8, -size * 0.5), size * 0.7, size * 0.6))
+            .united(ellipseAt(at + QPointF(-size * 0.8, -size * 0.3), size * 0.6, size * 0.55));
     outlined(p, puff, pal.c("grey", 18), pal.c("grey", 9), 1.1);
 }
 
@@ -409,7 +421,8 @@ void drawDroplet(QPainter& p, const Palette& pal, QPointF at, double r, double a
     p.drawEllipse(at + unit(angle + 60) * r * 0.3, r * 0.35, r * 0.35);
 }
 
-void drawSpray(QPainter& p, const Palette& pal, QPointF mouth, double angle, double strength, uint64_t seed)
+void drawSpray(QPainter& p, const Palette& pal, QPointF mouth, double angle, double strength,
+               uint64_t seed)
 {
     const double length = 24 + 24 * strength;
     const QPointF dir = unit(angle), side(-dir.y(), dir.x());
@@ -425,7 +438,8 @@ void drawSpray(QPainter& p, const Palette& pal, QPointF mouth, double angle, dou
     fill.setColorAt(0, pal.c("drink", 9));
     fill.setColorAt(1, pal.c("drink", 12));
     outlined(p, jet, fill, pal.c("drink", 2), 1.3);
-    line(p, mouth + dir * 5 + side * 0.8, mouth + dir * length * 0.85 + side * endWidth * 0.35, 1.6, pal.c("drink", -1));
+    line(p, mouth + dir * 5 + side * 0.8, mouth + dir * length * 0.85 + side * endWidth * 0.35, 1.6,
+         pal.c("drink", -1));
 
     // the fountain breaks up into drops fanning out and falling back
     Rng rng(seed);
@@ -471,13 +485,22 @@ void drawSparkle(QPainter& p, const Palette& pal, QPointF at, double size)
 
 void drawFreeArm(QPainter& p, const Palette& pal, const Pose& pose, const QTransform& body)
 {
-    struct ArmShape { QPointF elbow, hand; double handAngle; int kind; };  // kind 0 fist, 1 open, 2 V
+    struct ArmShape {
+        QPointF elbow, hand;
+        double handAngle;
+        int kind;
+    };  // kind 0 fist, 1 open, 2 V
     ArmShape a{QPointF(23, 102), QPointF(33, 114), 0, 0};
-    if (pose.arm == "fist") a = {QPointF(23, 100), QPointF(27, 81), 0, 0};
-    else if (pose.arm == "flail") a = {QPointF(21, 81), QPointF(11, 64), 120, 1};
-    else if (pose.arm == "up") a = {QPointF(25, 72), QPointF(20, 55), 100, 1};
-    else if (pose.arm == "vsign") a = {QPointF(23, 74), QPointF(18, 57), 95, 2};
-    const QPointF shoulder = body.map(kFarShoulder), elbow = body.map(a.elbow), hand = body.map(a.hand);
+    if (pose.arm == "fist")
+        a = {QPointF(23, 100), QPointF(27, 81), 0, 0};
+    else if (pose.arm == "flail")
+        a = {QPointF(21, 81), QPointF(11, 64), 120, 1};
+    else if (pose.arm == "up")
+        a = {QPointF(25, 72), QPointF(20, 55), 100, 1};
+    else if (pose.arm == "vsign")
+        a = {QPointF(23, 74), QPointF(18, 57), 95, 2};
+    const QPointF shoulder = body.map(kFarShoulder), elbow = body.map(a.elbow),
+                  hand = body.map(a.hand);
     drawArm(p, pal, shoulder, elbow, hand, false);
     const double handAngle = a.handAngle + pose.lean;
     if (a.kind == 0)
@@ -574,14 +597,13 @@ void drawCharacter(QPainter& p, const Palette& pal, const Pose& pose)
         // lips closed round the bottle's neck
         p.save();
         p.setTransform(f.head, true);
-        outlined(p, ellipseAt(kMouth + QPointF(-0.5, 0), 2.6, 3.4), pal.c("flush", 6), pal.c("ink", 0), 1.2);
+        outlined(p, ellipseAt(kMouth + QPointF(-0.5, 0), 2.6, 3.4), pal.c("flush", 6),
+                 pal.c("ink", 0), 1.2);
         p.restore();
     }
 
-    if (pose.gulp)
-        drawGulpMarks(p, pal, f.body.map(QPointF(56, 80)));
-    if (pose.shake)
-        drawShakeLines(p, pal, pose.shake);
+    if (pose.gulp) drawGulpMarks(p, pal, f.body.map(QPointF(56, 80)));
+    if (pose.shake) drawShakeLines(p, pal, pose.shake);
     const QPointF headCentre = f.head.map(QPointF(0, 0));
     const QPointF sweatSpots[] = {QPointF(-22, -14), QPointF(24, -20), QPointF(-27, 6)};
     for (int i = 0; i < std::min(pose.sweat, 3); ++i)
@@ -589,7 +611,8 @@ void drawCharacter(QPainter& p, const Palette& pal, const Pose& pose)
     for (int i = 0; i < pose.steam; ++i)
         drawSteam(p, pal, headCentre + QPointF(-12 + 24 * i, -31 + 3 * i), 5.2);
     if (pose.spray > 0)
-        drawSpray(p, pal, mouth, 12 + pose.lean + pose.head, pose.spray, uint64_t(pose.spray * 1000));
+        drawSpray(p, pal, mouth, 12 + pose.lean + pose.head, pose.spray,
+                  uint64_t(pose.spray * 1000));
     if (pose.sparkle) {
         drawSparkle(p, pal, opening + QPointF(-10, -4), 4.5);
         drawSparkle(p, pal, opening + QPointF(9, 2), 3.2);

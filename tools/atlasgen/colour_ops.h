@@ -14,4 +14,4 @@ uint32_t unpremultiplied(QRgb p);
 // flat palette colours stay flat, in-between shades mix two neighbours.
 uint32_t dithered(uint32_t rgb, int x, int y);
 
-} // namespace atlasgen
+}  // namespace atlasgen

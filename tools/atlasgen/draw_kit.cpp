@@ -21,7 +21,8 @@ void setupPainter(QPainter& p)
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
-void outlined(QPainter& p, const QPainterPath& shape, const QBrush& fill, QColor ink, double inkWidth)
+void outlined(QPainter& p, const QPainterPath& shape, const QBrush& fill, QColor ink,
+              double inkWidth)
 {
     p.setPen(QPen(ink, inkWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(fill);
@@ -32,8 +33,7 @@ void limb(QPainter& p, const std::vector<QPointF>& points, double width, QColor 
           double inkWidth)
 {
     QPainterPath path(points.front());
-    for (size_t i = 1; i < points.size(); ++i)
-        path.lineTo(points[i]);
+    for (size_t i = 1; i < points.size(); ++i) path.lineTo(points[i]);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(ink, width + 2 * inkWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(path);
@@ -71,8 +71,7 @@ QLinearGradient verticalGradient(double top, double bottom,
                                  std::initializer_list<std::pair<double, QColor>> stops)
 {
     QLinearGradient gradient(QPointF(0, top), QPointF(0, bottom));
-    for (const auto& [at, colour] : stops)
-        gradient.setColorAt(at, colour);
+    for (const auto& [at, colour] : stops) gradient.setColorAt(at, colour);
     return gradient;
 }
 
@@ -123,8 +122,8 @@ void sunRays(QPainter& p, QPointF centre, double length, int count, double first
     }
 }
 
-void sunburst(QPainter& p, const QRect& area, QPointF centre, double radius, double rayLength, int rays,
-              double firstAngle, const BurstColours& colours)
+void sunburst(QPainter& p, const QRect& area, QPointF centre, double radius, double rayLength,
+              int rays, double firstAngle, const BurstColours& colours)
 {
     QRadialGradient base(centre, radius);
     base.setColorAt(0, colours.baseInner);
@@ -144,23 +143,24 @@ void bubbles(QPainter& p, uint64_t seed, int count, const QRectF& area, double r
 {
     Rng rng(seed);
     for (int i = 0; i < count; ++i) {
-        const QPointF at(rng.range(area.left(), area.right()), rng.range(area.top(), area.bottom()));
+        const QPointF at(rng.range(area.left(), area.right()),
+                         rng.range(area.top(), area.bottom()));
         const double r = rng.range(rMin, rMax);
         outlined(p, ellipseAt(at, r, r), Qt::NoBrush, colour, width);
     }
 }
 
-QPainterPath jaggedStar(QPointF centre, double rxOuter, double ryOuter, double innerRatio, int points,
-                        double rotation, Rng* rng, double jitter)
+QPainterPath jaggedStar(QPointF centre, double rxOuter, double ryOuter, double innerRatio,
+                        int points, double rotation, Rng* rng, double jitter)
 {
     QPainterPath path;
     for (int i = 0; i < 2 * points; ++i) {
         const double angle = rotation + 180.0 * i / points;
         double scale = (i % 2 == 0) ? 1.0 : innerRatio;
-        if (rng)
-            scale *= 1.0 - jitter * rng->uniform();
+        if (rng) scale *= 1.0 - jitter * rng->uniform();
         const QPointF u = unit(angle);
-        const QPointF pt(centre.x() + u.x() * rxOuter * scale, centre.y() + u.y() * ryOuter * scale);
+        const QPointF pt(centre.x() + u.x() * rxOuter * scale,
+                         centre.y() + u.y() * ryOuter * scale);
         if (i == 0)
             path.moveTo(pt);
         else

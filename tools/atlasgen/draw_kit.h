@@ -55,8 +55,8 @@ struct BurstColours {
     QColor baseInner, baseMiddle, baseOuter;
     QColor rayInner, rayMiddle, rayOuter;
 };
-void sunburst(QPainter& p, const QRect& area, QPointF centre, double radius, double rayLength, int rays,
-              double firstAngle, const BurstColours& colours);
+void sunburst(QPainter& p, const QRect& area, QPointF centre, double radius, double rayLength,
+              int rays, double firstAngle, const BurstColours& colours);
 
 // `count` bubble rings of radius rMin..rMax scattered over `area` with the
 // seeded source: the same rings on every run.
@@ -72,7 +72,7 @@ QPainterPath jaggedStar(QPointF centre, double rxOuter, double ryOuter, double i
 class Rng {
 public:
     explicit Rng(uint64_t seed) : state_(seed * 6364136223846793005ull + 1442695040888963407ull) {}
-    double uniform();                       // [0, 1)
+    double uniform();  // [0, 1)
     double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
 
 private:

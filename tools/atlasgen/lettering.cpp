@@ -37,8 +37,7 @@ void drawLetters(QPainter& p, const QPainterPath& path, const LetterStyle& style
         p.setBrush(colour);
         p.drawPath(shape);
     };
-    if (style.outerRim.isValid())
-        rim(path, style.outerRim, style.inkWidth + style.outerWidth);
+    if (style.outerRim.isValid()) rim(path, style.outerRim, style.inkWidth + style.outerWidth);
     if (style.shadow.isValid())
         rim(path.translated(style.shadowOffset), style.shadow, style.inkWidth);
     rim(path, style.ink, style.inkWidth);

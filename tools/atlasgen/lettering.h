@@ -26,10 +26,10 @@ QTransform fitting(const QRectF& bounds, const QRectF& box);
 struct LetterStyle {
     QBrush fill;
     QColor ink;
-    double inkWidth = 3;     // visible rim outside the glyph
-    QColor shadow;           // invalid: none
+    double inkWidth = 3;  // visible rim outside the glyph
+    QColor shadow;        // invalid: none
     QPointF shadowOffset{0, 2};
-    QColor outerRim;         // invalid: none; a second rim around the ink
+    QColor outerRim;  // invalid: none; a second rim around the ink
     double outerWidth = 2;
 };
 

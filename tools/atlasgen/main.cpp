@@ -26,7 +26,8 @@ const char* const kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold
 QString loadFont(const char* file)
 {
     const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    const QStringList families =
+        id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
         std::fprintf(stderr, "atlasgen: cannot load the font %s\n", file);
         return {};
@@ -44,17 +45,20 @@ int fail(const QString& message)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
     QString artDir, bmpPath, reviewDir;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--art") artDir = args[i + 1];
-        else if (args[i] == "--bmp") bmpPath = args[i + 1];
-        else if (args[i] == "--review") reviewDir = args[i + 1];
-        else return fail("unknown option " + args[i]);
+        if (args[i] == "--art")
+            artDir = args[i + 1];
+        else if (args[i] == "--bmp")
+            bmpPath = args[i + 1];
+        else if (args[i] == "--review")
+            reviewDir = args[i + 1];
+        else
+            return fail("unknown option " + args[i]);
     }
     if (artDir.isEmpty() || bmpPath.isEmpty())
         return fail("usage: atlasgen --art DIR --bmp FILE [--review DIR]");
@@ -63,12 +67,12 @@ int main(int argc, char** argv)
     atlasgen::ArtSources art;
     art.palette = &palette;
     QString error;
-    if (!palette.load(artDir + "/palette.txt", &error) || !atlasgen::loadPoses(artDir + "/poses.txt", &art.poses, &error))
+    if (!palette.load(artDir + "/palette.txt", &error) ||
+        !atlasgen::loadPoses(artDir + "/poses.txt", &art.poses, &error))
         return fail(error);
     art.gothicFamily = loadFont(kGothicFont);
     art.latinFamily = loadFont(kLatinFont);
-    if (art.gothicFamily.isEmpty() || art.latinFamily.isEmpty())
-        return 1;
+    if (art.gothicFamily.isEmpty() || art.latinFamily.isEmpty()) return 1;
 
     atlasgen::AtlasImage atlas;
     for (const atlasgen::Region& region : atlasgen::atlasRegions()) {
@@ -79,8 +83,7 @@ int main(int argc, char** argv)
         painter.end();
         atlas.place(region, canvas, palette, region.opaque);
     }
-    if (!atlasgen::writeAtlasBmp(bmpPath, atlas, palette))
-        return fail("cannot write " + bmpPath);
+    if (!atlasgen::writeAtlasBmp(bmpPath, atlas, palette)) return fail("cannot write " + bmpPath);
 
     if (!reviewDir.isEmpty()) {
         QDir().mkpath(reviewDir);

@@ -15,7 +15,8 @@ namespace {
 uint32_t lerpRgb(QColor a, QColor b, double t)
 {
     auto mix = [t](int x, int y) { return static_cast<uint32_t>(std::lround(x + (y - x) * t)); };
-    return (mix(a.red(), b.red()) << 16) | (mix(a.green(), b.green()) << 8) | mix(a.blue(), b.blue());
+    return (mix(a.red(), b.red()) << 16) | (mix(a.green(), b.green()) << 8) |
+           mix(a.blue(), b.blue());
 }
 
 // Colour distance weighted by how the eye sees red and blue at each redness
@@ -49,8 +50,7 @@ bool Palette::load(const QString& path, QString* error)
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         ++lineNo;
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
+        if (line.isEmpty() || line.startsWith('#')) continue;
         const QStringList f = line.split(' ', Qt::SkipEmptyParts);
         bool ok = false;
         const int count = f.size() >= 4 ? f[1].toInt(&ok) : 0;
@@ -111,8 +111,7 @@ QColor Palette::at(const char* name, double t) const
 int Palette::nearest(uint32_t rgb)
 {
     rgb &= 0xFFFFFF;
-    if (auto it = cache_.find(rgb); it != cache_.end())
-        return it->second;
+    if (auto it = cache_.find(rgb); it != cache_.end()) return it->second;
     int best = kFirstArtIndex;
     double bestDistance = std::numeric_limits<double>::max();
     for (int i = kFirstArtIndex; i < kFirstArtIndex + used_; ++i) {

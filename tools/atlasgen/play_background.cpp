@@ -1,8 +1,9 @@
 // The play screen: an open-air festival stage on a summer afternoon. The
 // layout keeps calm, high-contrast spots where the game puts its sprites:
 // the timer board at the top (digits at x 114..296, y 10..47), the breath
-// badge round (82, 151) with its name tab above the burst's reach, the character standing at x 143..243 with his feet
-// near y 240, and a crate whose top carries the bottle (x 291..341, base 220).
+// badge round (82, 151) with its name tab above the burst's reach, the character standing at x
+// 143..243 with his feet near y 240, and a crate whose top carries the bottle (x 291..341, base
+// 220).
 
 #include "art.h"
 #include "character.h"
@@ -28,8 +29,9 @@ void drawCloud(QPainter& p, const Palette& pal, QPointF at, double size)
 {
     QPainterPath cloud;
     cloud.addEllipse(at, size * 1.4, size * 0.6);
-    cloud = cloud.united(ellipseAt(at + QPointF(-size * 0.6, -size * 0.35), size * 0.6, size * 0.55))
-                .united(ellipseAt(at + QPointF(size * 0.35, -size * 0.55), size * 0.75, size * 0.7));
+    cloud =
+        cloud.united(ellipseAt(at + QPointF(-size * 0.6, -size * 0.35), size * 0.6, size * 0.55))
+            .united(ellipseAt(at + QPointF(size * 0.35, -size * 0.55), size * 0.75, size * 0.7));
     p.setPen(Qt::NoPen);
     p.setBrush(pal.c("sky", 19));
     p.drawPath(cloud.translated(0, 2));
@@ -122,8 +124,14 @@ void drawCrate(QPainter& p, const ArtSources& art)
     outlined(p, topFace, pal.c("red", 12), ink, 1.6);
     // hand holes and the crate's lettering strip
     for (double x : {288.0, 336.0})
-        outlined(p, [&] { QPainterPath h; h.addRoundedRect(QRectF(x, 227, 12, 6), 3, 3); return h; }(),
-                 pal.c("red", 3), ink, 1.0);
+        outlined(
+            p,
+            [&] {
+                QPainterPath h;
+                h.addRoundedRect(QRectF(x, 227, 12, 6), 3, 3);
+                return h;
+            }(),
+            pal.c("red", 3), ink, 1.0);
     p.setPen(Qt::NoPen);
     p.setBrush(pal.c("grey", -1));
     p.drawRoundedRect(QRectF(292, 240, 52, 14), 2, 2);
@@ -244,8 +252,7 @@ void drawGaugeBadge(QPainter& p, const ArtSources& art)
     outlined(p, tab, pal.c("red", 9), ink, 1.4);
     p.setPen(Qt::NoPen);
     p.setBrush(pal.c("yellow", 12));
-    for (double x : {65.0, 99.0})
-        p.drawEllipse(QPointF(x, 82.5), 1.3, 1.3);
+    for (double x : {65.0, 99.0}) p.drawEllipse(QPointF(x, 82.5), 1.3, 1.3);
     QFont font(art.gothicFamily);
     font.setPixelSize(13);
     font.setBold(true);

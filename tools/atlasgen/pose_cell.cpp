@@ -32,10 +32,7 @@ void placeInCell(QPainter& p)
     p.translate(-kFeet.x(), -kFeet.y());
 }
 
-double luminance(QRgb c)
-{
-    return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
-}
+double luminance(QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); }
 
 // One cell pixel from two neighbours of the wide drawing. Of two covered
 // pixels the darker wins, so an ink line that the halving would thin to
@@ -43,8 +40,7 @@ double luminance(QRgb c)
 QRgb halvedPixel(QRgb a, QRgb b)
 {
     const bool aCovered = qAlpha(a) >= 128, bCovered = qAlpha(b) >= 128;
-    if (aCovered && bCovered)
-        return luminance(a) <= luminance(b) ? a : b;
+    if (aCovered && bCovered) return luminance(a) <= luminance(b) ? a : b;
     return qAlpha(a) >= qAlpha(b) ? a : b;
 }
 
@@ -76,8 +72,7 @@ void drawSquashedCharacterInCell(QPainter& p, const Palette& pal, const Pose& po
     for (int y = 0; y < kCellHeight; ++y) {
         const QRgb* in = reinterpret_cast<const QRgb*>(wide.constScanLine(y));
         QRgb* out = reinterpret_cast<QRgb*>(cell.scanLine(y));
-        for (int x = 0; x < kCellWidth; ++x)
-            out[x] = halvedPixel(in[2 * x], in[2 * x + 1]);
+        for (int x = 0; x < kCellWidth; ++x) out[x] = halvedPixel(in[2 * x], in[2 * x + 1]);
     }
     p.drawImage(0, 0, cell);
 }

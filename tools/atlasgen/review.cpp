@@ -22,12 +22,10 @@ void blit(QImage& screen, const AtlasImage& atlas, const Palette& pal, QRect src
     for (int dy = 0; dy < dst.height(); ++dy)
         for (int dx = 0; dx < dst.width(); ++dx) {
             const int x = dst.x() + dx, y = dst.y() + dy;
-            if (x < 0 || y < 0 || x >= screen.width() || y >= screen.height())
-                continue;
+            if (x < 0 || y < 0 || x >= screen.width() || y >= screen.height()) continue;
             const int index = atlas.at(src.x() + dx * src.width() / dst.width(),
                                        src.y() + dy * src.height() / dst.height());
-            if (index != kTransparentIndex)
-                screen.setPixel(x, y, 0xFF000000u | pal.table()[index]);
+            if (index != kTransparentIndex) screen.setPixel(x, y, 0xFF000000u | pal.table()[index]);
         }
 }
 
@@ -41,8 +39,14 @@ struct Scene {
         const QRect r = regionNamed(region).rect;
         blit(screen, atlas, pal, r, QRect(x, y, r.width(), r.height()));
     }
-    void part(QRect src, int x, int y) { blit(screen, atlas, pal, src, QRect(x, y, src.width(), src.height())); }
-    void scaled(const QString& region, QRect dst) { blit(screen, atlas, pal, regionNamed(region).rect, dst); }
+    void part(QRect src, int x, int y)
+    {
+        blit(screen, atlas, pal, src, QRect(x, y, src.width(), src.height()));
+    }
+    void scaled(const QString& region, QRect dst)
+    {
+        blit(screen, atlas, pal, regionNamed(region).rect, dst);
+    }
 
     void timer(int ms)
     {
@@ -87,8 +91,10 @@ bool writeContactSheet(const QString& path, const AtlasImage& atlas, const ArtSo
     // checkerboard where the atlas is transparent
     for (int y = 0; y < kAtlasHeight * kSheetScale; y += 8)
         for (int x = 0; x < kAtlasWidth * kSheetScale; x += 8)
-            p.fillRect(margin + x, margin + y, 8, 8, ((x + y) / 8) % 2 ? QColor(0xC8C8D0) : QColor(0xE4E4EA));
-    p.drawImage(QRect(margin, margin, kAtlasWidth * kSheetScale, kAtlasHeight * kSheetScale), atlas.toImage(pal));
+            p.fillRect(margin + x, margin + y, 8, 8,
+                       ((x + y) / 8) % 2 ? QColor(0xC8C8D0) : QColor(0xE4E4EA));
+    p.drawImage(QRect(margin, margin, kAtlasWidth * kSheetScale, kAtlasHeight * kSheetScale),
+                atlas.toImage(pal));
 
     QFont font(art.latinFamily);
     font.setPixelSize(11);
@@ -101,7 +107,8 @@ bool writeContactSheet(const QString& path, const AtlasImage& atlas, const ArtSo
         p.setBrush(Qt::NoBrush);
         p.drawRect(box.adjusted(0, 0, -1, -1));
         const QString label = r.name + QString(" (%1,%2)").arg(r.rect.x()).arg(r.rect.y());
-        const QRect textBox(box.x() + 2, box.y() + 1, p.fontMetrics().horizontalAdvance(label) + 4, 13);
+        const QRect textBox(box.x() + 2, box.y() + 1, p.fontMetrics().horizontalAdvance(label) + 4,
+                            13);
         p.fillRect(textBox, QColor(0, 0, 0, 170));
         p.setPen(Qt::white);
         p.drawText(textBox.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
@@ -116,13 +123,13 @@ bool writeScenes(const QString& path, const AtlasImage& atlas, const ArtSources&
     std::vector<QImage> screens;
     auto scene = [&] { return Scene{QImage(400, 300, QImage::Format_ARGB32), atlas, pal}; };
 
-    {   // title screen with the pointer over it
+    {  // title screen with the pointer over it
         Scene s = scene();
         s.at("title", 0, 0);
         s.at("pointer", 230, 210);
         screens.push_back(s.screen);
     }
-    {   // READY fully zoomed in over the waiting character
+    {  // READY fully zoomed in over the waiting character
         Scene s = scene();
         s.at("play background", 0, 0);
         s.at("standby", 143, 87);
@@ -131,7 +138,7 @@ bool writeScenes(const QString& path, const AtlasImage& atlas, const ArtSources&
         s.at("ready", 28, 122);
         screens.push_back(s.screen);
     }
-    {   // GO!
+    {  // GO!
         Scene s = scene();
         s.at("play background", 0, 0);
         s.at("pose 0 0", 143, 87);
@@ -140,7 +147,7 @@ bool writeScenes(const QString& path, const AtlasImage& atlas, const ArtSources&
         s.at("go", 18, 122);
         screens.push_back(s.screen);
     }
-    {   // mid-round, eager pace, breath warning up
+    {  // mid-round, eager pace, breath warning up
         Scene s = scene();
         s.at("play background", 0, 0);
         s.at("pose 1 1", 143, 87);
@@ -150,7 +157,7 @@ bool writeScenes(const QString& path, const AtlasImage& atlas, const ArtSources&
         s.at("pointer pressed", 260, 250);
         screens.push_back(s.screen);
     }
-    {   // strained, nearly empty, burst at its biggest
+    {  // strained, nearly empty, burst at its biggest
         Scene s = scene();
         s.at("play background", 0, 0);
         s.at("pose 2 1", 143, 87);
@@ -159,7 +166,7 @@ bool writeScenes(const QString& path, const AtlasImage& atlas, const ArtSources&
         s.gauge(100, true);
         screens.push_back(s.screen);
     }
-    {   // failure picture: the spewing pose stretched to twice its width
+    {  // failure picture: the spewing pose stretched to twice its width
         Scene s = scene();
         s.at("play background", 0, 0);
         s.bottle(55);
@@ -168,7 +175,7 @@ bool writeScenes(const QString& path, const AtlasImage& atlas, const ArtSources&
         s.gauge(100, false);  // the burst stays at its last size, yellow
         screens.push_back(s.screen);
     }
-    {   // success
+    {  // success
         Scene s = scene();
         s.at("play background", 0, 0);
         s.at("finish", 143, 87);
@@ -176,7 +183,7 @@ bool writeScenes(const QString& path, const AtlasImage& atlas, const ArtSources&
         s.timer(9870);
         screens.push_back(s.screen);
     }
-    {   // every pose at once, for comparing the rows
+    {  // every pose at once, for comparing the rows
         Scene s = scene();
         s.at("play background", 0, 0);
         for (int i = 0; i < 3; ++i)
@@ -190,7 +197,8 @@ bool writeScenes(const QString& path, const AtlasImage& atlas, const ArtSources&
     sheet.fill(0xFF202028);
     QPainter p(&sheet);
     for (size_t i = 0; i < screens.size(); ++i)
-        p.drawImage(gap + int(i % columns) * (400 + gap), gap + int(i / columns) * (300 + gap), screens[i]);
+        p.drawImage(gap + int(i % columns) * (400 + gap), gap + int(i / columns) * (300 + gap),
+                    screens[i]);
     p.end();
     return sheet.save(path, "PNG");
 }

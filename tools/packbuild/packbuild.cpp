@@ -14,8 +14,7 @@ namespace {
 bool readFile(const std::string& path, std::vector<uint8_t>* out)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
@@ -25,9 +24,9 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
     const std::string partial = path + ".partial";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
-            return false;
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) return false;
     }
     return std::rename(partial.c_str(), path.c_str()) == 0;
 }

@@ -20,8 +20,7 @@ constexpr Subcommand kSubcommands[] = {
 int usage(FILE* out)
 {
     std::fprintf(out, "usage: porotta-tool SUBCOMMAND [ARGS...]\n\n");
-    for (const Subcommand& s : kSubcommands)
-        std::fprintf(out, "  %-8s %s\n", s.name, s.summary);
+    for (const Subcommand& s : kSubcommands) std::fprintf(out, "  %-8s %s\n", s.name, s.summary);
     return out == stdout ? 0 : 2;
 }
 
@@ -29,13 +28,10 @@ int usage(FILE* out)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return usage(stderr);
-    if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help"))
-        return usage(stdout);
+    if (argc < 2) return usage(stderr);
+    if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) return usage(stdout);
     for (const Subcommand& s : kSubcommands)
-        if (!std::strcmp(argv[1], s.name))
-            return s.run(argc - 1, argv + 1);
+        if (!std::strcmp(argv[1], s.name)) return s.run(argc - 1, argv + 1);
     std::fprintf(stderr, "porotta-tool: unknown subcommand '%s'\n", argv[1]);
     return usage(stderr);
 }

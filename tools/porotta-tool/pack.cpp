@@ -31,24 +31,22 @@ int usage(FILE* out)
 std::optional<pq::ResourceBytes> embeddedPack()
 {
     auto pack = pq::findResource(pq::kPackResourceType, pq::kPackResourceId);
-    if (!pack)
-        std::fprintf(stderr, "porotta-tool pack: this program carries no resource pack\n");
+    if (!pack) std::fprintf(stderr, "porotta-tool pack: this program carries no resource pack\n");
     return pack;
 }
 
 std::optional<std::vector<pq::PackEntryInfo>> directoryOf(pq::ResourceBytes pack)
 {
     auto entries = pq::readPackDirectory(pack);
-    if (!entries)
-        std::fprintf(stderr, "porotta-tool pack: the resource pack is corrupt\n");
+    if (!entries) std::fprintf(stderr, "porotta-tool pack: the resource pack is corrupt\n");
     return entries;
 }
 
 // Entry names come from the pack: only plain file names may become files.
 bool isPlainFileName(std::string_view name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 // Creates DIR/NAME as a new file (never through a link, owner-only) and
@@ -57,8 +55,8 @@ bool writeNewFile(int dirFd, const std::string& dir, const pq::PackEntryInfo& e,
                   const uint8_t* data, std::string& error)
 {
     const std::string path = dir + "/" + e.name;
-    const int fd = ::openat(dirFd, e.name.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::openat(dirFd, e.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = errno == EEXIST ? path + " is already there; extract into a new or empty folder"
                                 : "cannot write " + path + ": " + std::strerror(errno);
@@ -77,8 +75,7 @@ bool writeNewFile(int dirFd, const std::string& dir, const pq::PackEntryInfo& e,
 int list(pq::ResourceBytes pack)
 {
     const auto entries = directoryOf(pack);
-    if (!entries)
-        return 1;
+    if (!entries) return 1;
     for (const pq::PackEntryInfo& e : *entries)
         std::printf("%zu %u %s\n", e.offset, e.size, e.name.c_str());
     return 0;
@@ -88,8 +85,7 @@ int list(pq::ResourceBytes pack)
 int extract(pq::ResourceBytes pack, const std::string& dir)
 {
     const auto entries = directoryOf(pack);
-    if (!entries)
-        return 1;
+    if (!entries) return 1;
     for (const pq::PackEntryInfo& e : *entries)
         if (!isPlainFileName(e.name)) {
             std::fprintf(stderr, "porotta-tool pack: entry name '%s' is not a plain file name\n",
@@ -97,7 +93,8 @@ int extract(pq::ResourceBytes pack, const std::string& dir)
             return 1;
         }
     if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "porotta-tool pack: cannot make %s: %s\n", dir.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "porotta-tool pack: cannot make %s: %s\n", dir.c_str(),
+                     std::strerror(errno));
         return 1;
     }
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -110,8 +107,7 @@ int extract(pq::ResourceBytes pack, const std::string& dir)
     std::string error;
     for (const pq::PackEntryInfo& e : *entries) {
         if (!writeNewFile(dirFd, dir, e, pack.data() + e.offset, error)) {
-            for (const std::string& name : made)
-                ::unlinkat(dirFd, name.c_str(), 0);
+            for (const std::string& name : made) ::unlinkat(dirFd, name.c_str(), 0);
             ::close(dirFd);
             std::fprintf(stderr, "porotta-tool pack: %s\n", error.c_str());
             return 1;
@@ -124,7 +120,8 @@ int extract(pq::ResourceBytes pack, const std::string& dir)
 
 int raw(pq::ResourceBytes pack)
 {
-    if (std::fwrite(pack.data(), 1, pack.size(), stdout) != pack.size() || std::fflush(stdout) != 0) {
+    if (std::fwrite(pack.data(), 1, pack.size(), stdout) != pack.size() ||
+        std::fflush(stdout) != 0) {
         std::fprintf(stderr, "porotta-tool pack: cannot write to standard output\n");
         return 1;
     }
@@ -135,21 +132,15 @@ int raw(pq::ResourceBytes pack)
 
 int pqToolPack(int argc, char** argv)
 {
-    if (argc < 2)
-        return usage(stderr);
+    if (argc < 2) return usage(stderr);
     const std::string_view command = argv[1];
-    if (argc == 2 && (command == "-h" || command == "--help"))
-        return usage(stdout);
+    if (argc == 2 && (command == "-h" || command == "--help")) return usage(stdout);
     const bool known = (command == "list" && argc == 2) || (command == "raw" && argc == 2) ||
                        (command == "extract" && argc == 3);
-    if (!known)
-        return usage(stderr);
+    if (!known) return usage(stderr);
     const auto pack = embeddedPack();
-    if (!pack)
-        return 1;
-    if (command == "list")
-        return list(*pack);
-    if (command == "raw")
-        return raw(*pack);
+    if (!pack) return 1;
+    if (command == "list") return list(*pack);
+    if (command == "raw") return raw(*pack);
     return extract(*pack, argv[2]);
 }

@@ -33,15 +33,13 @@ std::string readAll(FILE* in)
     std::string data;
     char buffer[4096];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        data.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) data.append(buffer, got);
     return data;
 }
 
 std::string_view withoutTrailingBlanks(std::string_view text)
 {
-    while (!text.empty() && std::strchr(" \t\r\n", text.back()) != nullptr)
-        text.remove_suffix(1);
+    while (!text.empty() && std::strchr(" \t\r\n", text.back()) != nullptr) text.remove_suffix(1);
     return text;
 }
 
@@ -64,8 +62,10 @@ int decode()
     const std::string_view text = withoutTrailingBlanks(input);
     uint8_t bytes[kMgInfoSize];
     if (MgDecodedLength(text) != kMgInfoSize || !MgDecode(text, bytes, kMgInfoSize)) {
-        std::fprintf(stderr, "porotta-tool record decode: the text does not decode to a %d-byte "
-                             "record\n", kMgInfoSize);
+        std::fprintf(stderr,
+                     "porotta-tool record decode: the text does not decode to a %d-byte "
+                     "record\n",
+                     kMgInfoSize);
         return 1;
     }
     std::fwrite(bytes, 1, sizeof bytes, stdout);
@@ -80,13 +80,10 @@ std::string profileFileProblem(const std::string& path)
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return errno == ENOENT ? path + " is missing" : path + ": " + std::strerror(errno);
-    if (S_ISDIR(st.st_mode))
-        return path + " is a folder, not a file";
-    if (!S_ISREG(st.st_mode))
-        return path + " is not a regular file";
+    if (S_ISDIR(st.st_mode)) return path + " is a folder, not a file";
+    if (!S_ISREG(st.st_mode)) return path + " is not a regular file";
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return path + " can't be read: " + std::strerror(errno);
+    if (fd < 0) return path + " can't be read: " + std::strerror(errno);
     ::close(fd);
     return {};
 }
@@ -95,8 +92,7 @@ std::string profileFileProblem(const std::string& path)
 bool describeGame(GameDescription& description)
 {
     const std::unique_ptr<CMgGame> game(klCreateGame());
-    if (!game)
-        return false;
+    if (!game) return false;
     game->describe(description);
     return true;
 }
@@ -123,7 +119,8 @@ int show()
     }
     const std::optional<std::string> text = store.readProfileString(kMgProfileSection, productCode);
     if (!text) {
-        std::fprintf(stderr, "porotta-tool record show: no record is stored (%s has no text value)\n",
+        std::fprintf(stderr,
+                     "porotta-tool record show: no record is stored (%s has no text value)\n",
                      where.c_str());
         return 1;
     }
@@ -146,16 +143,11 @@ int show()
 
 int pqToolRecord(int argc, char** argv)
 {
-    if (argc != 2)
-        return usage(stderr);
+    if (argc != 2) return usage(stderr);
     const std::string_view command = argv[1];
-    if (command == "show")
-        return show();
-    if (command == "encode")
-        return encode();
-    if (command == "decode")
-        return decode();
-    if (command == "-h" || command == "--help")
-        return usage(stdout);
+    if (command == "show") return show();
+    if (command == "encode") return encode();
+    if (command == "decode") return decode();
+    if (command == "-h" || command == "--help") return usage(stdout);
     return usage(stderr);
 }

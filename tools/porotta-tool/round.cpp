@@ -23,8 +23,7 @@ int fail(int code, const std::string& message)
 
 bool readScript(const std::string& path, std::vector<RoundEvent>& events, std::string& error)
 {
-    if (path == "-")
-        return parseRoundScript(std::cin, events, error);
+    if (path == "-") return parseRoundScript(std::cin, events, error);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "can't open " + path;
@@ -52,33 +51,27 @@ int pqToolRound(int argc, char** argv)
         return fail(kExitBadInput, error);
     }
     std::vector<RoundEvent> events;
-    if (!readScript(options.scriptPath, events, error))
-        return fail(kExitBadInput, error);
+    if (!readScript(options.scriptPath, events, error)) return fail(kExitBadInput, error);
 
     // Every output is prepared before the run, so one that can't be written
     // fails at once; none is put in place unless the whole run succeeds.
     RoundOutputFiles files;
     for (const std::string* path : {&options.tracePath, &options.soundsPath})
-        if (!path->empty() && !files.open(*path, error))
-            return fail(kExitFailed, error);
+        if (!path->empty() && !files.open(*path, error)) return fail(kExitFailed, error);
     for (const FrameRequest& f : options.frames)
-        if (!files.open(f.path, error))
-            return fail(kExitFailed, error);
+        if (!files.open(f.path, error)) return fail(kExitFailed, error);
 
     RoundOutputs out;
     out.writeFrame = [&files](const std::string& path, const std::string& png, std::string& e) {
         return files.write(path, png, e);
     };
-    if (!runRoundSession(options, events, out, error))
-        return fail(kExitFailed, error);
+    if (!runRoundSession(options, events, out, error)) return fail(kExitFailed, error);
     if ((!options.tracePath.empty() && !files.write(options.tracePath, out.trace, error)) ||
         (!options.soundsPath.empty() && !files.write(options.soundsPath, out.sounds, error)) ||
         !files.commitAll(error))
         return fail(kExitFailed, error);
 
-    for (const std::string& line : out.rounds)
-        std::printf("%s\n", line.c_str());
-    if (out.rounds.empty())
-        std::printf("none\n");
+    for (const std::string& line : out.rounds) std::printf("%s\n", line.c_str());
+    if (out.rounds.empty()) std::printf("none\n");
     return 0;
 }

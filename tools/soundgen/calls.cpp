@@ -10,7 +10,7 @@ namespace soundgen {
 namespace {
 
 // The lips parting: a short, bright puff of air.
-void addLipBurst(Signal &out, double at, std::uint32_t seed, double gain)
+void addLipBurst(Signal& out, double at, std::uint32_t seed, double gain)
 {
     Noise noise(seed);
     OnePoleHighPass air;
@@ -19,7 +19,8 @@ void addLipBurst(Signal &out, double at, std::uint32_t seed, double gain)
     const std::size_t length = samplesOf(0.012);
     for (std::size_t i = 0; i < length && start + i < out.size(); ++i) {
         const double t = i * kSampleTime;
-        out[start + i] += gain * air.process(noise.white()) * smoothStep(t / 0.0008) * detExp(-t / 0.004);
+        out[start + i] +=
+            gain * air.process(noise.white()) * smoothStep(t / 0.0008) * detExp(-t / 0.004);
     }
 }
 
@@ -63,9 +64,12 @@ Signal renderRelief(std::size_t sampleCount)
     // "pu": clipped short, lips closing on it.
     const std::vector<Breakpoint> puLevel{{0.025, 0.0}, {0.04, 1.8}, {0.12, 1.6}, {0.16, 0.0}};
     // "ha": breath first, then a falling, breathy voice that ends as air.
-    const std::vector<Breakpoint> haVoicing{{0.24, 0.0}, {0.30, 0.0}, {0.36, 1.0}, {0.65, 0.8}, {0.95, 0.0}};
-    const std::vector<Breakpoint> haBreath{{0.22, 0.0}, {0.25, 1.0}, {0.32, 0.6}, {0.7, 0.45}, {length, 0.0}};
-    const std::vector<Breakpoint> haPitch{{0.26, 250.0}, {0.34, 290.0}, {0.6, 215.0}, {0.95, 150.0}};
+    const std::vector<Breakpoint> haVoicing{
+        {0.24, 0.0}, {0.30, 0.0}, {0.36, 1.0}, {0.65, 0.8}, {0.95, 0.0}};
+    const std::vector<Breakpoint> haBreath{
+        {0.22, 0.0}, {0.25, 1.0}, {0.32, 0.6}, {0.7, 0.45}, {length, 0.0}};
+    const std::vector<Breakpoint> haPitch{
+        {0.26, 250.0}, {0.34, 290.0}, {0.6, 215.0}, {0.95, 150.0}};
 
     for (std::size_t i = 0; i < sampleCount; ++i) {
         const double t = i * kSampleTime;

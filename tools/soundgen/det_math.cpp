@@ -38,7 +38,8 @@ double detSin(double x)
 {
     // Reduce to a quarter turn index and a remainder in [-pi/4, pi/4].
     const double turns = x / (kPi / 2.0);
-    double nearest = static_cast<double>(static_cast<std::int64_t>(turns < 0 ? turns - 0.5 : turns + 0.5));
+    double nearest =
+        static_cast<double>(static_cast<std::int64_t>(turns < 0 ? turns - 0.5 : turns + 0.5));
     const double r = x - nearest * (kPi / 2.0);
     const std::int64_t quadrant = static_cast<std::int64_t>(nearest) & 3;
     switch (quadrant) {

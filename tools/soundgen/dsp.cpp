@@ -136,22 +136,22 @@ double smoothStep(double x)
     return x * x * (3.0 - 2.0 * x);
 }
 
-double curveAt(const std::vector<Breakpoint> &curve, double t)
+double curveAt(const std::vector<Breakpoint>& curve, double t)
 {
     if (t <= curve.front().time) {
         return curve.front().value;
     }
     for (std::size_t i = 1; i < curve.size(); ++i) {
         if (t < curve[i].time) {
-            const Breakpoint &a = curve[i - 1];
-            const Breakpoint &b = curve[i];
+            const Breakpoint& a = curve[i - 1];
+            const Breakpoint& b = curve[i];
             return mix(a.value, b.value, (t - a.time) / (b.time - a.time));
         }
     }
     return curve.back().value;
 }
 
-void addAt(Signal &dst, const Signal &src, std::size_t offset, double gain)
+void addAt(Signal& dst, const Signal& src, std::size_t offset, double gain)
 {
     for (std::size_t i = 0; i < src.size() && offset + i < dst.size(); ++i) {
         dst[offset + i] += gain * src[i];

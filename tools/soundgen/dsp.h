@@ -13,7 +13,10 @@ inline constexpr double kSampleTime = 1.0 / kSampleRate;
 
 using Signal = std::vector<double>;
 
-inline std::size_t samplesOf(double seconds) { return static_cast<std::size_t>(seconds * kSampleRate + 0.5); }
+inline std::size_t samplesOf(double seconds)
+{
+    return static_cast<std::size_t>(seconds * kSampleRate + 0.5);
+}
 
 // Two-pole resonator with unity gain at 0 Hz: the formant filter of a
 // cascade voice synthesiser and a handy band-pass for noise.
@@ -98,9 +101,9 @@ struct Breakpoint {
     double time;
     double value;
 };
-double curveAt(const std::vector<Breakpoint> &curve, double t);
+double curveAt(const std::vector<Breakpoint>& curve, double t);
 
 // Adds src into dst starting at `offset`; what runs past the end is dropped.
-void addAt(Signal &dst, const Signal &src, std::size_t offset, double gain);
+void addAt(Signal& dst, const Signal& src, std::size_t offset, double gain);
 
 }  // namespace soundgen

@@ -37,7 +37,8 @@ Signal glug(std::uint32_t seed, double fromHz, double toHz, double seconds)
         const double x = t / seconds;
         const double hz = fromHz + (toHz - fromHz) * (1.0 - (1.0 - x) * (1.0 - x));
         cavity.tune(hz, hz * 0.12);
-        const double level = smoothStep(t / 0.003) * detExp(-t / (seconds * 0.35)) * smoothStep((seconds - t) / 0.008);
+        const double level = smoothStep(t / 0.003) * detExp(-t / (seconds * 0.35)) *
+                             smoothStep((seconds - t) / 0.008);
         out[i] = (0.35 * cavity.process(noise.white()) + 0.65 * tone.next(hz)) * level;
     }
     return out;
@@ -76,7 +77,8 @@ Signal splash(std::size_t sampleCount, std::uint32_t seed)
         const double x = t / length;
         band.tune(mix(3200.0, 900.0, x), mix(3500.0, 1400.0, x));
         // gushing at full strength, then ebbing over the last third
-        const double level = smoothStep(t / 0.004) * (x < 0.6 ? 1.0 : detExp(-(x - 0.6) * length / 0.12));
+        const double level =
+            smoothStep(t / 0.004) * (x < 0.6 ? 1.0 : detExp(-(x - 0.6) * length / 0.12));
         out[i] = 2.2 * band.process(noise.white()) * grain.process(grainTarget) * level;
     }
     return out;
@@ -120,7 +122,7 @@ Signal renderGulp(std::size_t sampleCount)
     // Nothing under the music's bass line: it would only blur the click.
     OnePoleHighPass rumbleCut;
     rumbleCut.tune(180.0);
-    for (double &x : out) {
+    for (double& x : out) {
         x = rumbleCut.process(x);
     }
     finishOneShot(out, {-2.0, 0.002, 0.02});
@@ -142,7 +144,7 @@ Signal renderSpew(std::size_t sampleCount)
         addAt(out, bubble(hz, hz * 1.35, 0.03, 0.008), samplesOf(at), gain);
     }
     normalisePeak(out, 0.0);
-    for (double &x : out) {
+    for (double& x : out) {
         x = softLimit(2.5 * x);
     }
     finishOneShot(out, {-1.5, 0.002, 0.03});

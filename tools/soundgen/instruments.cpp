@@ -6,12 +6,12 @@ namespace soundgen {
 
 namespace {
 
-double envelopeAt(const Envelope &e, double t, double gate)
+double envelopeAt(const Envelope& e, double t, double gate)
 {
     return adsr(t, e.attack, e.decay, e.sustain, gate, e.release);
 }
 
-double vibratoFactor(const ChipPatch &patch, double t)
+double vibratoFactor(const ChipPatch& patch, double t)
 {
     if (patch.vibratoSemitones <= 0.0 || t < patch.vibratoDelay) {
         return 1.0;
@@ -22,7 +22,7 @@ double vibratoFactor(const ChipPatch &patch, double t)
 
 }  // namespace
 
-Signal chipNote(double midiNote, double gateSeconds, const ChipPatch &patch)
+Signal chipNote(double midiNote, double gateSeconds, const ChipPatch& patch)
 {
     Signal out(samplesOf(gateSeconds + patch.envelope.release) + 1);
     const double hz = noteHz(midiNote);
@@ -42,7 +42,7 @@ Signal chipNote(double midiNote, double gateSeconds, const ChipPatch &patch)
     return out;
 }
 
-Signal fmNote(double midiNote, double gateSeconds, const FmPatch &patch)
+Signal fmNote(double midiNote, double gateSeconds, const FmPatch& patch)
 {
     Signal out(samplesOf(gateSeconds + patch.envelope.release) + 1);
     const double hz = noteHz(midiNote);
@@ -50,9 +50,11 @@ Signal fmNote(double midiNote, double gateSeconds, const FmPatch &patch)
     double modulatorPhase = 0.0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = i * kSampleTime;
-        const double index = patch.indexEnd + (patch.indexStart - patch.indexEnd) * detExp(-t / patch.indexTime);
+        const double index =
+            patch.indexEnd + (patch.indexStart - patch.indexEnd) * detExp(-t / patch.indexTime);
         const double modulator = index * detSin(kTwoPi * modulatorPhase);
-        out[i] = detSin(kTwoPi * carrierPhase + modulator) * envelopeAt(patch.envelope, t, gateSeconds);
+        out[i] =
+            detSin(kTwoPi * carrierPhase + modulator) * envelopeAt(patch.envelope, t, gateSeconds);
         carrierPhase += hz * kSampleTime;
         modulatorPhase += hz * patch.ratio * kSampleTime;
         carrierPhase -= carrierPhase >= 1.0 ? 1.0 : 0.0;
@@ -88,7 +90,8 @@ Signal snareDrum(std::uint32_t seed)
         const double t = i * kSampleTime;
         const double attack = smoothStep(t / 0.001);
         const double snares = 1.6 * rattle.process(noise.white()) * detExp(-t / 0.055);
-        const double drumHead = 0.6 * tone.next(185.0 + 40.0 * detExp(-t / 0.01)) * detExp(-t / 0.035);
+        const double drumHead =
+            0.6 * tone.next(185.0 + 40.0 * detExp(-t / 0.01)) * detExp(-t / 0.035);
         out[i] = attack * (snares + drumHead) * smoothStep((0.2 - t) / 0.03);
     }
     return out;
@@ -105,7 +108,8 @@ Signal hiHat(std::uint32_t seed, bool open)
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = i * kSampleTime;
         const double attack = smoothStep(t / 0.0008);
-        out[i] = attack * air.process(noise.white()) * detExp(-t / decay) * smoothStep((length - t) / 0.02);
+        out[i] = attack * air.process(noise.white()) * detExp(-t / decay) *
+                 smoothStep((length - t) / 0.02);
     }
     return out;
 }
@@ -119,7 +123,8 @@ Signal bubble(double startHz, double endHz, double seconds, double decaySeconds)
         const double x = t / seconds;
         // The pitch rises fastest at the start, as a bubble's does when it forms.
         const double hz = startHz + (endHz - startHz) * (1.0 - (1.0 - x) * (1.0 - x));
-        const double level = smoothStep(t / 0.002) * detExp(-t / decaySeconds) * smoothStep((seconds - t) / 0.01);
+        const double level =
+            smoothStep(t / 0.002) * detExp(-t / decaySeconds) * smoothStep((seconds - t) / 0.01);
         out[i] = sine.next(hz) * level;
     }
     return out;

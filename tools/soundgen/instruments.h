@@ -27,15 +27,15 @@ struct ChipPatch {
 };
 
 struct FmPatch {
-    double ratio = 1.0;        // modulator frequency / carrier frequency
-    double indexStart = 2.0;   // modulation index at the attack
-    double indexEnd = 0.5;     // index it settles to
-    double indexTime = 0.08;   // seconds for most of that change
+    double ratio = 1.0;       // modulator frequency / carrier frequency
+    double indexStart = 2.0;  // modulation index at the attack
+    double indexEnd = 0.5;    // index it settles to
+    double indexTime = 0.08;  // seconds for most of that change
     Envelope envelope;
 };
 
-Signal chipNote(double midiNote, double gateSeconds, const ChipPatch &patch);
-Signal fmNote(double midiNote, double gateSeconds, const FmPatch &patch);
+Signal chipNote(double midiNote, double gateSeconds, const ChipPatch& patch);
+Signal fmNote(double midiNote, double gateSeconds, const FmPatch& patch);
 
 Signal kickDrum();
 Signal snareDrum(std::uint32_t seed);

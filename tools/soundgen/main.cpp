@@ -15,7 +15,7 @@ namespace {
 
 using namespace soundgen;
 
-Signal decodeSamples(const std::vector<std::uint8_t> &file, int bitsPerSample)
+Signal decodeSamples(const std::vector<std::uint8_t>& file, int bitsPerSample)
 {
     Signal out;
     for (std::size_t i = kWaveHeaderBytes; i < file.size(); i += bitsPerSample / 8) {
@@ -29,25 +29,27 @@ Signal decodeSamples(const std::vector<std::uint8_t> &file, int bitsPerSample)
     return out;
 }
 
-bool writeFile(const std::string &path, const std::vector<std::uint8_t> &bytes)
+bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
-void printFigures(const Recording &r, const Signal &samples)
+void printFigures(const Recording& r, const Signal& samples)
 {
     const SignalFigures f = measure(samples);
-    std::printf("%-11s %7zu bytes %5.3f s  peak %6.2f dBFS  rms %6.2f dBFS  dc %+.4f  "
-                "edges %+.4f/%+.4f  seam %.4f  max step %.4f\n",
-                r.fileName, r.fileBytes, samples.size() / static_cast<double>(kSampleRate), f.peakDb, f.rmsDb,
-                f.dcOffset, f.edgeStart, f.edgeEnd, f.seamJump, f.largestStep);
+    std::printf(
+        "%-11s %7zu bytes %5.3f s  peak %6.2f dBFS  rms %6.2f dBFS  dc %+.4f  "
+        "edges %+.4f/%+.4f  seam %.4f  max step %.4f\n",
+        r.fileName, r.fileBytes, samples.size() / static_cast<double>(kSampleRate), f.peakDb,
+        f.rmsDb, f.dcOffset, f.edgeStart, f.edgeEnd, f.seamJump, f.largestStep);
 }
 
 }  // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--review")) {
         std::fprintf(stderr, "usage: %s OUT_DIR [--review REVIEW_DIR]\n", argv[0]);
@@ -60,7 +62,7 @@ int main(int argc, char **argv)
         pictures = std::make_unique<ReviewPictures>();
     }
     int failures = 0;
-    for (const Recording &r : recordings()) {
+    for (const Recording& r : recordings()) {
         const std::vector<std::uint8_t> bytes = buildRecording(r);
         if (!writeFile(outDir + "/" + r.fileName, bytes)) {
             std::fprintf(stderr, "soundgen: cannot write %s/%s\n", outDir.c_str(), r.fileName);

@@ -6,18 +6,18 @@ namespace soundgen {
 
 namespace {
 
-void removeDc(Signal &signal)
+void removeDc(Signal& signal)
 {
     OnePoleHighPass dcBlock;
     dcBlock.tune(25.0);
-    for (double &x : signal) {
+    for (double& x : signal) {
         x = dcBlock.process(x);
     }
 }
 
 double raisedCosine(double x) { return 0.5 - 0.5 * detCos(kPi * x); }
 
-void fadeEdges(Signal &signal, double fadeInSeconds, double fadeOutSeconds)
+void fadeEdges(Signal& signal, double fadeInSeconds, double fadeOutSeconds)
 {
     const std::size_t size = signal.size();
     const std::size_t in = samplesOf(fadeInSeconds);
@@ -32,7 +32,7 @@ void fadeEdges(Signal &signal, double fadeInSeconds, double fadeOutSeconds)
 
 }  // namespace
 
-void normalisePeak(Signal &signal, double peakDb)
+void normalisePeak(Signal& signal, double peakDb)
 {
     double peak = 0.0;
     for (double x : signal) {
@@ -42,19 +42,19 @@ void normalisePeak(Signal &signal, double peakDb)
         return;
     }
     const double gain = dbGain(peakDb) / peak;
-    for (double &x : signal) {
+    for (double& x : signal) {
         x *= gain;
     }
 }
 
-void finishOneShot(Signal &signal, const OneShotFinish &finish)
+void finishOneShot(Signal& signal, const OneShotFinish& finish)
 {
     removeDc(signal);
     fadeEdges(signal, finish.fadeInSeconds, finish.fadeOutSeconds);
     normalisePeak(signal, finish.peakDb);
 }
 
-void addWrapped(Signal &loop, const Signal &src, std::size_t offset, double gain)
+void addWrapped(Signal& loop, const Signal& src, std::size_t offset, double gain)
 {
     const std::size_t size = loop.size();
     for (std::size_t i = 0; i < src.size(); ++i) {

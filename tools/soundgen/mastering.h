@@ -13,13 +13,13 @@ struct OneShotFinish {
 };
 
 // A sound played once: DC removed, both edges faded to exact silence, peak set.
-void finishOneShot(Signal &signal, const OneShotFinish &finish);
+void finishOneShot(Signal& signal, const OneShotFinish& finish);
 
 // Scales the whole signal so that its largest magnitude is `peakDb` dBFS.
-void normalisePeak(Signal &signal, double peakDb);
+void normalisePeak(Signal& signal, double peakDb);
 
 // Adds src into a loop of dst.size() samples starting at `offset`, wrapping
 // around its end, so that tails ringing past the loop point sound at its start.
-void addWrapped(Signal &loop, const Signal &src, std::size_t offset, double gain);
+void addWrapped(Signal& loop, const Signal& src, std::size_t offset, double gain);
 
 }  // namespace soundgen

@@ -23,10 +23,9 @@ struct Note {
 
 // Ends on D so that the loop resolves onto the C it starts with.
 constexpr Note kMelody[] = {
-    {0, 3, 84}, {3, 1, 79}, {4, 2, 76}, {6, 2, 79},
-    {8, 2, 81}, {10, 2, 84}, {12, 3, 88}, {15, 1, 86},
-    {16, 2, 84}, {18, 2, 81}, {20, 2, 77}, {22, 1, 81}, {23, 1, 84},
-    {24, 3, 86}, {27, 1, 84}, {28, 2, 83}, {30, 2, 86},
+    {0, 3, 84},  {3, 1, 79},  {4, 2, 76},  {6, 2, 79},  {8, 2, 81},  {10, 2, 84},
+    {12, 3, 88}, {15, 1, 86}, {16, 2, 84}, {18, 2, 81}, {20, 2, 77}, {22, 1, 81},
+    {23, 1, 84}, {24, 3, 86}, {27, 1, 84}, {28, 2, 83}, {30, 2, 86},
 };
 
 // Eighth notes hopping between root and octave; the last one walks up to C.
@@ -42,10 +41,13 @@ class LoopWriter {
 public:
     explicit LoopWriter(std::size_t sampleCount) : loop_(sampleCount, 0.0) {}
 
-    double stepSeconds() const { return static_cast<double>(loop_.size()) / kStepsPerLoop * kSampleTime; }
+    double stepSeconds() const
+    {
+        return static_cast<double>(loop_.size()) / kStepsPerLoop * kSampleTime;
+    }
 
     // Steps may be fractional (echoes, flams); positions are rounded to samples.
-    void place(const Signal &sound, double step, double gain)
+    void place(const Signal& sound, double step, double gain)
     {
         const double at = step * static_cast<double>(loop_.size()) / kStepsPerLoop;
         addWrapped(loop_, sound, static_cast<std::size_t>(at + 0.5) % loop_.size(), gain);
@@ -57,7 +59,7 @@ private:
     Signal loop_;
 };
 
-void writeMelody(LoopWriter &out)
+void writeMelody(LoopWriter& out)
 {
     const ChipPatch lead{.duty = 0.3,
                          .envelope = {0.004, 0.08, 0.65, 0.05},
@@ -68,7 +70,7 @@ void writeMelody(LoopWriter &out)
     ChipPatch echo = lead;
     echo.duty = 0.5;
     echo.lowPassHz = 2200.0;
-    for (const Note &n : kMelody) {
+    for (const Note& n : kMelody) {
         const double gate = n.steps * out.stepSeconds() * 0.82;
         out.place(chipNote(n.midi, gate, lead), n.step, 0.30);
         // A dotted-eighth echo fills the gaps of the staccato line.
@@ -78,7 +80,7 @@ void writeMelody(LoopWriter &out)
     }
 }
 
-void writeBass(LoopWriter &out)
+void writeBass(LoopWriter& out)
 {
     const Envelope pluck{0.003, 0.09, 0.55, 0.03};
     const ChipPatch bass{.duty = 0.5, .envelope = pluck, .lowPassHz = 900.0};
@@ -90,19 +92,19 @@ void writeBass(LoopWriter &out)
     }
 }
 
-void writeChords(LoopWriter &out)
+void writeChords(LoopWriter& out)
 {
     const ChipPatch stab{.duty = 0.25, .envelope = {0.003, 0.07, 0.25, 0.05}, .lowPassHz = 3000.0};
     const double gate = out.stepSeconds() * 0.9;
     for (int beat = 0; beat < 8; ++beat) {
-        const int *chord = kChords[beat / 2];
+        const int* chord = kChords[beat / 2];
         for (int v = 0; v < 3; ++v) {
             out.place(chipNote(chord[v], gate, stab), beat * 4 + 2, 0.075);
         }
     }
 }
 
-void writeDrums(LoopWriter &out)
+void writeDrums(LoopWriter& out)
 {
     const Signal kick = kickDrum();
     for (int step : kKickSteps) {
@@ -117,7 +119,8 @@ void writeDrums(LoopWriter &out)
     for (int step = 0; step < kStepsPerLoop; step += 2) {
         const bool open = step == 14 || step == 30;
         const bool offBeat = step % 4 == 2;
-        out.place(hiHat(0xA7 + static_cast<std::uint32_t>(step), open), step, offBeat ? 0.10 : 0.05);
+        out.place(hiHat(0xA7 + static_cast<std::uint32_t>(step), open), step,
+                  offBeat ? 0.10 : 0.05);
     }
 }
 

@@ -12,7 +12,7 @@
 namespace soundgen {
 
 struct Recording {
-    const char *fileName;
+    const char* fileName;
     std::size_t fileBytes;  // the pack's size for this file, header included
     int bitsPerSample;
     Signal (*render)(std::size_t sampleCount);
@@ -24,7 +24,7 @@ struct Recording {
 std::span<const Recording> recordings();
 
 // The complete file, byte for byte as committed under resources/pack/.
-std::vector<std::uint8_t> buildRecording(const Recording &recording);
+std::vector<std::uint8_t> buildRecording(const Recording& recording);
 
 // Synthesis of each recording; every one returns exactly sampleCount samples
 // in [-1, 1], already faded and levelled.

@@ -13,13 +13,13 @@ struct SignalFigures {
     double peakDb;
     double rmsDb;
     double dcOffset;
-    double edgeStart;  // first sample
-    double edgeEnd;    // last sample
-    double seamJump;   // |first - last|: what a loop point adds
+    double edgeStart;    // first sample
+    double edgeEnd;      // last sample
+    double seamJump;     // |first - last|: what a loop point adds
     double largestStep;  // largest sample-to-sample jump anywhere
 };
 
-SignalFigures measure(const Signal &samples);
+SignalFigures measure(const Signal& samples);
 
 // Writes a waveform above a spectrogram as a PNG. Holds whatever the image
 // library needs while pictures are drawn, so make one for a whole run.
@@ -27,12 +27,12 @@ class ReviewPictures {
 public:
     ReviewPictures();
     ~ReviewPictures();
-    ReviewPictures(const ReviewPictures &) = delete;
-    ReviewPictures &operator=(const ReviewPictures &) = delete;
+    ReviewPictures(const ReviewPictures&) = delete;
+    ReviewPictures& operator=(const ReviewPictures&) = delete;
 
     // False when the picture could not be written (or this build has no
     // image support).
-    bool write(const Signal &samples, const std::string &title, const std::string &path);
+    bool write(const Signal& samples, const std::string& title, const std::string& path);
 
 private:
     struct Toolkit;

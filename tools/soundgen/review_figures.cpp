@@ -4,7 +4,7 @@
 
 namespace soundgen {
 
-SignalFigures measure(const Signal &samples)
+SignalFigures measure(const Signal& samples)
 {
     SignalFigures f{};
     double peak = 0.0, sumSquares = 0.0, sum = 0.0;

@@ -8,6 +8,6 @@ struct ReviewPictures::Toolkit {};
 ReviewPictures::ReviewPictures() = default;
 ReviewPictures::~ReviewPictures() = default;
 
-bool ReviewPictures::write(const Signal &, const std::string &, const std::string &) { return false; }
+bool ReviewPictures::write(const Signal&, const std::string&, const std::string&) { return false; }
 
 }  // namespace soundgen

@@ -19,11 +19,11 @@ constexpr int kWidth = 1000;
 constexpr int kWaveHeight = 180;
 constexpr int kSpectrumBins = 256;  // FFT of 512: 43 Hz per row up to 11 kHz
 constexpr int kFftSize = 2 * kSpectrumBins;
-constexpr int kAxisHeight = 22;  // time axis under both panels
-constexpr int kScaleWidth = 64;  // level scales right of the panels
+constexpr int kAxisHeight = 22;     // time axis under both panels
+constexpr int kScaleWidth = 64;     // level scales right of the panels
 constexpr double kFloorDb = -90.0;  // darkest colour of the spectrogram
 
-void fft(std::vector<std::complex<double>> &a)
+void fft(std::vector<std::complex<double>>& a)
 {
     const std::size_t n = a.size();
     for (std::size_t i = 1, j = 0; i < n; ++i) {
@@ -52,7 +52,7 @@ void fft(std::vector<std::complex<double>> &a)
     }
 }
 
-void drawWaveform(QPainter &p, const Signal &s)
+void drawWaveform(QPainter& p, const Signal& s)
 {
     p.fillRect(0, 0, kWidth, kWaveHeight, QColor(20, 24, 32));
     p.setPen(QColor(70, 80, 100));
@@ -67,7 +67,8 @@ void drawWaveform(QPainter &p, const Signal &s)
             low = std::min(low, s[i]);
             high = std::max(high, s[i]);
         }
-        p.drawLine(x, mid - static_cast<int>(high * (mid - 2)), x, mid - static_cast<int>(low * (mid - 2)));
+        p.drawLine(x, mid - static_cast<int>(high * (mid - 2)), x,
+                   mid - static_cast<int>(low * (mid - 2)));
     }
 }
 
@@ -77,7 +78,7 @@ QColor spectrumColour(double db)
     return QColor::fromHsvF(0.7 - 0.7 * level, 0.9, level);
 }
 
-void drawSpectrogram(QImage &image, const Signal &s)
+void drawSpectrogram(QImage& image, const Signal& s)
 {
     std::vector<std::complex<double>> frame(kFftSize);
     for (int x = 0; x < kWidth; ++x) {
@@ -109,7 +110,7 @@ double tickSeconds(double length)
 }
 
 // Seconds along the bottom, with faint lines through both panels.
-void drawTimeAxis(QPainter &p, double length)
+void drawTimeAxis(QPainter& p, double length)
 {
     const int top = kWaveHeight + kSpectrumBins;
     p.fillRect(0, top, kWidth, kAxisHeight, QColor(12, 14, 20));
@@ -120,15 +121,17 @@ void drawTimeAxis(QPainter &p, double length)
         p.drawLine(x, 0, x, top - 1);
         p.setPen(QColor(200, 200, 210));
         p.drawLine(x, top, x, top + 4);
-        const QString label = QString::number(k * step, 'f', step < 0.1 ? 2 : (step < 1.0 ? 2 : 1)) + " s";
+        const QString label =
+            QString::number(k * step, 'f', step < 0.1 ? 2 : (step < 1.0 ? 2 : 1)) + " s";
         p.drawText(std::min(x + 3, kWidth - 40), top + 16, label);
     }
 }
 
 // Sample level in dBFS beside the waveform, the colour key beside the spectrogram.
-void drawLevelScales(QPainter &p)
+void drawLevelScales(QPainter& p)
 {
-    p.fillRect(kWidth, 0, kScaleWidth, kWaveHeight + kSpectrumBins + kAxisHeight, QColor(12, 14, 20));
+    p.fillRect(kWidth, 0, kScaleWidth, kWaveHeight + kSpectrumBins + kAxisHeight,
+               QColor(12, 14, 20));
     const int mid = kWaveHeight / 2;
     for (double db : {0.0, -6.0, -12.0, -20.0}) {
         const int offset = static_cast<int>(std::pow(10.0, db / 20.0) * (mid - 2));
@@ -157,21 +160,23 @@ void drawLevelScales(QPainter &p)
 struct ReviewPictures::Toolkit {
     static bool chooseOffscreenPlatform()
     {
-        return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qputenv("QT_QPA_PLATFORM", "offscreen");
+        return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ||
+               qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     bool platformChosen = chooseOffscreenPlatform();  // must precede `app`
     int argc = 1;
     char name[9] = "soundgen";
-    char *argv[2] = {name, nullptr};
+    char* argv[2] = {name, nullptr};
     QGuiApplication app{argc, argv};
 };
 
 ReviewPictures::ReviewPictures() : toolkit_(std::make_unique<Toolkit>()) {}
 ReviewPictures::~ReviewPictures() = default;
 
-bool ReviewPictures::write(const Signal &samples, const std::string &title, const std::string &path)
+bool ReviewPictures::write(const Signal& samples, const std::string& title, const std::string& path)
 {
-    QImage image(kWidth + kScaleWidth, kWaveHeight + kSpectrumBins + kAxisHeight, QImage::Format_RGB32);
+    QImage image(kWidth + kScaleWidth, kWaveHeight + kSpectrumBins + kAxisHeight,
+                 QImage::Format_RGB32);
     image.fill(Qt::black);
     {
         QPainter painter(&image);

@@ -2,7 +2,7 @@
 
 namespace soundgen {
 
-VowelShape blendVowels(const VowelShape &a, const VowelShape &b, double x)
+VowelShape blendVowels(const VowelShape& a, const VowelShape& b, double x)
 {
     return {mix(a.f1, b.f1, x), mix(a.f2, b.f2, x), mix(a.f3, b.f3, x), mix(a.f4, b.f4, x),
             mix(a.b1, b.b1, x), mix(a.b2, b.b2, x), mix(a.b3, b.b3, x), mix(a.b4, b.b4, x)};
@@ -22,7 +22,7 @@ double FormantVoice::glottalFlow(double phase) const
     return 0.0;
 }
 
-double FormantVoice::next(const VoiceControl &control)
+double FormantVoice::next(const VoiceControl& control)
 {
     // A little cycle-to-cycle jitter keeps the voice from sounding like a buzzer.
     const double pitch = control.pitchHz * (1.0 + 0.006 * jitter_);
@@ -41,7 +41,7 @@ double FormantVoice::next(const VoiceControl &control)
     const double breath = breathColour_.process(noise_.white()) * (0.6 + 0.4 * flow);
     double x = control.voicing * tilt_.process(pulse) + control.aspiration * breath;
 
-    const VowelShape &v = control.vowel;
+    const VowelShape& v = control.vowel;
     const double hz[4] = {v.f1, v.f2, v.f3, v.f4};
     const double bw[4] = {v.b1, v.b2, v.b3, v.b4};
     for (int i = 0; i < 4; ++i) {

@@ -19,20 +19,20 @@ struct VowelShape {
 inline constexpr VowelShape kVowelU{360, 900, 2500, 3500, 70, 90, 140, 200};
 inline constexpr VowelShape kVowelA{820, 1300, 2700, 3700, 90, 100, 150, 200};
 
-VowelShape blendVowels(const VowelShape &a, const VowelShape &b, double x);
+VowelShape blendVowels(const VowelShape& a, const VowelShape& b, double x);
 
 struct VoiceControl {
     double pitchHz = 200.0;
-    double voicing = 1.0;      // level of the glottal pulses
-    double aspiration = 0.0;   // level of breath noise through the formants
-    double softness = 0.5;     // 0 pressed and bright .. 1 lax and dull
+    double voicing = 1.0;     // level of the glottal pulses
+    double aspiration = 0.0;  // level of breath noise through the formants
+    double softness = 0.5;    // 0 pressed and bright .. 1 lax and dull
     VowelShape vowel = kVowelA;
 };
 
 class FormantVoice {
 public:
     explicit FormantVoice(std::uint32_t seed) : noise_(seed) {}
-    double next(const VoiceControl &control);
+    double next(const VoiceControl& control);
 
 private:
     double glottalFlow(double phase) const;

@@ -6,12 +6,12 @@ namespace soundgen {
 
 namespace {
 
-void putTag(std::vector<std::uint8_t> &out, const char *tag)
+void putTag(std::vector<std::uint8_t>& out, const char* tag)
 {
     out.insert(out.end(), tag, tag + 4);
 }
 
-void putLittle(std::vector<std::uint8_t> &out, std::uint32_t value, int bytes)
+void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i) {
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -26,7 +26,7 @@ long roundClamped(double x, long low, long high)
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeWave(const Signal &samples, int bitsPerSample)
+std::vector<std::uint8_t> encodeWave(const Signal& samples, int bitsPerSample)
 {
     const std::uint32_t bytesPerSample = static_cast<std::uint32_t>(bitsPerSample / 8);
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size()) * bytesPerSample;

@@ -17,8 +17,8 @@ using atlasgen::Palette;
 void skyBurst(QPainter& p, const Palette& pal)
 {
     atlasgen::sunburst(p, QRect(0, 0, 328, 120), QPointF(164, 52), 210, 360, 20, 3,
-        { pal.c("sky", -3), pal.c("sky", 9), pal.c("sky", 1), pal.c("sky", -1), pal.c("sky", 12),
-            pal.c("sky", 4) });
+                       {pal.c("sky", -3), pal.c("sky", 9), pal.c("sky", 1), pal.c("sky", -1),
+                        pal.c("sky", 12), pal.c("sky", 4)});
     atlasgen::bubbles(p, 23, 22, QRectF(4, 6, 320, 108), 1.5, 4.5, pal.c("grey", -1), 1.1);
 }
 
@@ -38,8 +38,8 @@ void ribbon(QPainter& p, const DrawContext& ctx)
     const Palette& pal = ctx.pal;
     QPainterPath pill;
     pill.addRoundedRect(QRectF(104, 88, 120, 22), 11, 11);
-    const QLinearGradient fill
-        = atlasgen::verticalGradient(88, 110, { { 0, pal.c("red", 11) }, { 1, pal.c("red", 6) } });
+    const QLinearGradient fill =
+        atlasgen::verticalGradient(88, 110, {{0, pal.c("red", 11)}, {1, pal.c("red", 6)}});
     atlasgen::outlined(p, pill, fill, pal.c("ink", 0), 1.6);
     p.setPen(QPen(pal.c("yellow", 13), 1.2, Qt::DashLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
@@ -51,11 +51,12 @@ void ribbon(QPainter& p, const DrawContext& ctx)
     style.fill = pal.c("grey", -1);
     style.ink = pal.c("red", 2);
     style.inkWidth = 1.2;
-    atlasgen::drawLetters(p,
-        atlasgen::placed(atlasgen::textPath(font, QStringLiteral("ポロッタ")), 164, 104.5), style);
+    atlasgen::drawLetters(
+        p, atlasgen::placed(atlasgen::textPath(font, QStringLiteral("ポロッタ")), 164, 104.5),
+        style);
 }
 
-} // namespace
+}  // namespace
 
 void drawBanner(QPainter& p, const DrawContext& ctx)
 {
@@ -73,12 +74,14 @@ void drawBanner(QPainter& p, const DrawContext& ctx)
     style.shadowOffset = QPointF(2, 3.5);
     style.outerRim = pal.c("grey", -1);
     style.outerWidth = 2.4;
-    const QLinearGradient orange = atlasgen::verticalGradient(box.top(), box.bottom(),
-        { { 0, pal.c("grey", -1) }, { 0.35, pal.c("drink", 12) }, { 1, pal.c("drink", 6) } });
-    const QLinearGradient blue = atlasgen::verticalGradient(box.top(), box.bottom(),
-        { { 0, pal.c("grey", -1) }, { 0.35, pal.c("sky", 12) }, { 1, pal.c("sky", 2) } });
+    const QLinearGradient orange = atlasgen::verticalGradient(
+        box.top(), box.bottom(),
+        {{0, pal.c("grey", -1)}, {0.35, pal.c("drink", 12)}, {1, pal.c("drink", 6)}});
+    const QLinearGradient blue = atlasgen::verticalGradient(
+        box.top(), box.bottom(),
+        {{0, pal.c("grey", -1)}, {0.35, pal.c("sky", 12)}, {1, pal.c("sky", 2)}});
     // the rims first for all three parts, so no part's rim covers another's face
-    for (const QPainterPath* part : { &w.moru, &w.dash, &w.pikota }) {
+    for (const QPainterPath* part : {&w.moru, &w.dash, &w.pikota}) {
         atlasgen::LetterStyle rimOnly = style;
         rimOnly.fill = Qt::NoBrush;
         atlasgen::drawLetters(p, *part, rimOnly);
@@ -93,9 +96,9 @@ void drawBanner(QPainter& p, const DrawContext& ctx)
     atlasgen::drawLetters(p, w.pikota, style);
     // glossy spots
     atlasgen::gloss(p, w.all(),
-        atlasgen::rectPath(
-            QRectF(box.left() - 4, box.top() - 4, box.width() + 8, box.height() * 0.32)),
-        110);
+                    atlasgen::rectPath(QRectF(box.left() - 4, box.top() - 4, box.width() + 8,
+                                              box.height() * 0.32)),
+                    110);
 
     ribbon(p, ctx);
     // a thin dark frame, so the picture sits in the dialog like a window
@@ -104,4 +107,4 @@ void drawBanner(QPainter& p, const DrawContext& ctx)
     p.drawRect(QRectF(1, 1, 326, 118));
 }
 
-} // namespace uigen
+}  // namespace uigen

@@ -26,20 +26,20 @@ constexpr double kInk = 1.3;
 // Light at the top, dark at the bottom: the lighting of every glyph.
 QLinearGradient twoTone(double top, double bottom, QColor light, QColor dark)
 {
-    return atlasgen::verticalGradient(top, bottom, { { 0, light }, { 1, dark } });
+    return atlasgen::verticalGradient(top, bottom, {{0, light}, {1, dark}});
 }
 
 void drawStart(QPainter& p, const Palette& pal)
 {
-    const QPainterPath tri = atlasgen::polygon({ { 6.5, 3.5 }, { 21, 12 }, { 6.5, 20.5 } });
-    outlined(
-        p, tri, twoTone(3, 21, pal.c("green", 12), pal.c("green", 6)), pal.c("ink", 0), kInk + 0.4);
+    const QPainterPath tri = atlasgen::polygon({{6.5, 3.5}, {21, 12}, {6.5, 20.5}});
+    outlined(p, tri, twoTone(3, 21, pal.c("green", 12), pal.c("green", 6)), pal.c("ink", 0),
+             kInk + 0.4);
     atlasgen::gloss(p, tri, atlasgen::ellipseAt(QPointF(8, 7), 3.5, 4), 110);
 }
 
 void drawStop(QPainter& p, const Palette& pal)
 {
-    for (double x : { 5.5, 13.5 }) {
+    for (double x : {5.5, 13.5}) {
         QPainterPath bar;
         bar.addRoundedRect(QRectF(x, 4, 5.5, 16), 1.6, 1.6);
         outlined(p, bar, twoTone(4, 20, pal.c("sky", 15), pal.c("sky", 2)), pal.c("ink", 0), kInk);
@@ -53,7 +53,7 @@ void drawReset(QPainter& p, const Palette& pal)
 {
     const QPointF c(11.5, 12.8);
     const double r = 6.6;
-    const double start = 88; // degrees, counter-clockwise from the right
+    const double start = 88;  // degrees, counter-clockwise from the right
     const QRectF circle(c.x() - r, c.y() - r, 2 * r, 2 * r);
     QPainterPath arc;
     arc.arcMoveTo(circle, start);
@@ -64,10 +64,10 @@ void drawReset(QPainter& p, const Palette& pal)
     QPainterPath ring = stroker.createStroke(arc);
     const double a = start * std::numbers::pi / 180;
     const QPointF tip = c + QPointF(r * std::cos(a), -r * std::sin(a));
-    const QPointF along(std::sin(a), std::cos(a)); // the clockwise direction
+    const QPointF along(std::sin(a), std::cos(a));  // the clockwise direction
     const QPointF across(-along.y(), along.x());
     const QPainterPath head = atlasgen::polygon(
-        { tip + along * 5.2, tip - along * 0.4 + across * 4.6, tip - along * 0.4 - across * 4.6 });
+        {tip + along * 5.2, tip - along * 0.4 + across * 4.6, tip - along * 0.4 - across * 4.6});
     ring = ring.united(head).simplified();
     outlined(p, ring, twoTone(4, 21, pal.c("drink", 13), pal.c("drink", 5)), pal.c("ink", 0), kInk);
     atlasgen::gloss(p, ring, atlasgen::ellipseAt(QPointF(7, 8), 4, 3), 90);
@@ -115,8 +115,8 @@ void drawHelp(QPainter& p, const DrawContext& ctx)
     badgeDisc(p, pal, "pink");
     QFont font(ctx.fonts.latin);
     font.setPixelSize(40);
-    const QPainterPath glyph
-        = atlasgen::fitted(atlasgen::textPath(font, "?"), QRectF(4, 5.95, 16, 12.5));
+    const QPainterPath glyph =
+        atlasgen::fitted(atlasgen::textPath(font, "?"), QRectF(4, 5.95, 16, 12.5));
     p.setPen(Qt::NoPen);
     p.setBrush(pal.c("pink", 0));
     p.drawPath(glyph.translated(0.7, 0.9));
@@ -149,30 +149,33 @@ void drawExit(QPainter& p, const Palette& pal)
     frame.addRect(QRectF(4.5, 3.5, 11, 17));
     outlined(p, frame, pal.c("night", 2), ink, kInk);
     // the door swung open towards the viewer
-    const QPainterPath leaf
-        = atlasgen::polygon({ { 4.5, 3.5 }, { 10.5, 5.5 }, { 10.5, 22.5 }, { 4.5, 20.5 } });
+    const QPainterPath leaf =
+        atlasgen::polygon({{4.5, 3.5}, {10.5, 5.5}, {10.5, 22.5}, {4.5, 20.5}});
     outlined(p, leaf, twoTone(4, 22, pal.c("wood", 9), pal.c("wood", 4)), ink, kInk);
     p.setPen(Qt::NoPen);
     p.setBrush(pal.c("yellow", 12));
     p.drawEllipse(QPointF(9.0, 13.5), 0.9, 0.9);
-    const QPainterPath arrow = atlasgen::polygon({ { 11.5, 10.5 }, { 16.5, 10.5 }, { 16.5, 7.0 },
-        { 22.3, 12.5 }, { 16.5, 18.0 }, { 16.5, 14.5 }, { 11.5, 14.5 } });
+    const QPainterPath arrow = atlasgen::polygon({{11.5, 10.5},
+                                                  {16.5, 10.5},
+                                                  {16.5, 7.0},
+                                                  {22.3, 12.5},
+                                                  {16.5, 18.0},
+                                                  {16.5, 14.5},
+                                                  {11.5, 14.5}});
     outlined(p, arrow, twoTone(7, 18, pal.c("red", 13), pal.c("red", 6)), ink, kInk);
 }
 
 // State tones, applied to the drawn glyph so every state keeps its shape.
 void tone(QImage& image, ButtonTone t)
 {
-    if (t == ButtonTone::Bright)
-        return;
+    if (t == ButtonTone::Bright) return;
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb px = row[x];
             const int a = qAlpha(px);
-            if (a == 0)
-                continue;
-            int r = qRed(px), g = qGreen(px), b = qBlue(px); // premultiplied
+            if (a == 0) continue;
+            int r = qRed(px), g = qGreen(px), b = qBlue(px);  // premultiplied
             if (t == ButtonTone::Dark) {
                 r = r * 200 / 256, g = g * 200 / 256, b = b * 200 / 256;
             } else {
@@ -187,7 +190,7 @@ void tone(QImage& image, ButtonTone t)
     }
 }
 
-} // namespace
+}  // namespace
 
 void drawButton(QPainter& p, const DrawContext& ctx, ButtonGlyph glyph, ButtonTone t)
 {
@@ -195,31 +198,17 @@ void drawButton(QPainter& p, const DrawContext& ctx, ButtonGlyph glyph, ButtonTo
     QPainter q(&art);
     atlasgen::setupPainter(q);
     switch (glyph) {
-    case ButtonGlyph::Start:
-        drawStart(q, ctx.pal);
-        break;
-    case ButtonGlyph::Stop:
-        drawStop(q, ctx.pal);
-        break;
-    case ButtonGlyph::Reset:
-        drawReset(q, ctx.pal);
-        break;
-    case ButtonGlyph::HighScores:
-        drawTrophy(q, ctx.pal);
-        break;
-    case ButtonGlyph::Help:
-        drawHelp(q, ctx);
-        break;
-    case ButtonGlyph::Version:
-        drawInfo(q, ctx.pal);
-        break;
-    case ButtonGlyph::Exit:
-        drawExit(q, ctx.pal);
-        break;
+    case ButtonGlyph::Start: drawStart(q, ctx.pal); break;
+    case ButtonGlyph::Stop: drawStop(q, ctx.pal); break;
+    case ButtonGlyph::Reset: drawReset(q, ctx.pal); break;
+    case ButtonGlyph::HighScores: drawTrophy(q, ctx.pal); break;
+    case ButtonGlyph::Help: drawHelp(q, ctx); break;
+    case ButtonGlyph::Version: drawInfo(q, ctx.pal); break;
+    case ButtonGlyph::Exit: drawExit(q, ctx.pal); break;
     }
     q.end();
     tone(art, t);
     p.drawImage(0, 0, art);
 }
 
-} // namespace uigen
+}  // namespace uigen

@@ -22,8 +22,7 @@ QImage loadShown(const QString& path)
     QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFFu) == kKeyColour)
-                image.setPixel(x, y, 0);
+            if ((image.pixel(x, y) & 0xFFFFFFu) == kKeyColour) image.setPixel(x, y, 0);
     return image;
 }
 
@@ -31,7 +30,7 @@ struct Cell {
     QImage image;
     QString label;
     int scale = 1;
-    QColor ground; // what the picture is shown on (invalid: checkerboard)
+    QColor ground;  // what the picture is shown on (invalid: checkerboard)
     // enlarged pictures are shown at 1:1 beside the enlargement
     int width() const
     {
@@ -49,7 +48,7 @@ void drawGround(QPainter& p, const QRect& box, QColor ground)
     for (int y = 0; y < box.height(); y += 6)
         for (int x = 0; x < box.width(); x += 6)
             p.fillRect(QRect(box.x() + x, box.y() + y, 6, 6).intersected(box),
-                ((x + y) / 6) % 2 ? QColor(0xC8C8D0) : QColor(0xE4E4EA));
+                       ((x + y) / 6) % 2 ? QColor(0xC8C8D0) : QColor(0xE4E4EA));
 }
 
 void drawCell(QPainter& p, const Cell& cell, QPoint at)
@@ -59,14 +58,14 @@ void drawCell(QPainter& p, const Cell& cell, QPoint at)
     drawGround(p, bigBox, cell.ground);
     p.drawImage(bigBox, cell.image);
     if (cell.scale > 1) {
-        const QRect smallBox(
-            at.x() + big.width() + 6, at.y(), cell.image.width(), cell.image.height());
+        const QRect smallBox(at.x() + big.width() + 6, at.y(), cell.image.width(),
+                             cell.image.height());
         drawGround(p, smallBox, cell.ground);
         p.drawImage(smallBox.topLeft(), cell.image);
     }
     p.setPen(QColor(0xF0F0F4));
     p.drawText(QRect(at.x(), at.y() + big.height() + 2, 600, kLabelHeight),
-        Qt::AlignLeft | Qt::AlignVCenter, cell.label);
+               Qt::AlignLeft | Qt::AlignVCenter, cell.label);
 }
 
 // The seven buttons of the bar in their places on a light face, the logo at
@@ -78,11 +77,10 @@ QImage barMock(const QString& uiDir, const std::vector<UiPicture>& pictures)
     QPainter p(&bar);
     auto file = [&](int id) {
         for (const UiPicture& pic : pictures)
-            if (pic.id == id)
-                return uiDir + "/" + pic.fileName();
+            if (pic.id == id) return uiDir + "/" + pic.fileName();
         return QString();
     };
-    const int order[] = { 139, 141, 137, 0, 135, 157, 143, 0, 133 };
+    const int order[] = {139, 141, 137, 0, 135, 157, 143, 0, 133};
     int x = 5;
     for (int id : order) {
         if (id == 0) {
@@ -106,17 +104,16 @@ QImage stackedLettering(const QString& uiDir, const std::vector<UiPicture>& pict
     QImage view(400, 300, QImage::Format_ARGB32);
     view.fill(0xFF000000u);
     QPainter p(&view);
-    const int offsets[3][2] = { { 1, -2 }, { -2, 1 }, { 0, 0 } }; // 161, 160, 159
-    const int ids[3] = { 161, 160, 159 };
+    const int offsets[3][2] = {{1, -2}, {-2, 1}, {0, 0}};  // 161, 160, 159
+    const int ids[3] = {161, 160, 159};
     for (int i = 0; i < 3; ++i)
         for (const UiPicture& pic : pictures)
             if (pic.id == ids[i]) {
-                QImage layer
-                    = QImage(uiDir + "/" + pic.fileName()).convertToFormat(QImage::Format_ARGB32);
+                QImage layer =
+                    QImage(uiDir + "/" + pic.fileName()).convertToFormat(QImage::Format_ARGB32);
                 for (int y = 0; y < layer.height(); ++y)
                     for (int x = 0; x < layer.width(); ++x)
-                        if ((layer.pixel(x, y) & 0xFFFFFFu) == 0)
-                            layer.setPixel(x, y, 0);
+                        if ((layer.pixel(x, y) & 0xFFFFFFu) == 0) layer.setPixel(x, y, 0);
                 p.drawImage(115 + offsets[i][0], 117 - 8 + offsets[i][1], layer);
             }
     p.end();
@@ -140,7 +137,7 @@ QImage filledTable(const QString& uiDir, const std::vector<UiPicture>& pictures,
     const struct {
         const char* name;
         const char* score;
-    } rows[] = { { "ぽろったマスター", "12345.67" }, { "あなた", "9.87" }, { "Player1", "10.05" } };
+    } rows[] = {{"ぽろったマスター", "12345.67"}, {"あなた", "9.87"}, {"Player1", "10.05"}};
     for (int i = 0; i < 3; ++i) {
         const int y = 35 + 19 * i;
         const bool highlight = i == 1;
@@ -151,8 +148,8 @@ QImage filledTable(const QString& uiDir, const std::vector<UiPicture>& pictures,
             const int ascent = p.fontMetrics().ascent();
             p.drawText(43 + d, y - 1 + d + ascent, QString::fromUtf8(rows[i].name));
             p.drawText(QRect(198 + d, y - 1 + d, 73, 32),
-                Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
-                QString::fromUtf8(rows[i].score));
+                       Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
+                       QString::fromUtf8(rows[i].score));
             p.drawText(279 + d, y - 1 + d + ascent, QString::fromUtf8("ポロン"));
         }
     }
@@ -160,24 +157,22 @@ QImage filledTable(const QString& uiDir, const std::vector<UiPicture>& pictures,
     return table;
 }
 
-} // namespace
+}  // namespace
 
 bool writeContactSheet(const QString& path, const QString& uiDir,
-    const std::vector<UiPicture>& pictures, const Fonts& fonts)
+                       const std::vector<UiPicture>& pictures, const Fonts& fonts)
 {
     std::vector<Cell> cells;
     for (const UiPicture& pic : pictures) {
         Cell cell;
         cell.image = loadShown(uiDir + "/" + pic.fileName());
-        cell.label
-            = QString("%1  %2  %3x%4").arg(pic.id).arg(pic.name).arg(pic.width).arg(pic.height);
+        cell.label =
+            QString("%1  %2  %3x%4").arg(pic.id).arg(pic.name).arg(pic.width).arg(pic.height);
         cell.scale = pic.width <= 32 ? 4 : pic.width <= 170 ? 3 : pic.width <= 256 ? 1 : 2;
-        if (pic.storage == Storage::LetteringBmp4)
-            cell.ground = Qt::black;
+        if (pic.storage == Storage::LetteringBmp4) cell.ground = Qt::black;
         cells.push_back(cell);
         for (int size : pic.extraSizes) {
-            if (size == pic.width)
-                continue;
+            if (size == pic.width) continue;
             Cell icon;
             icon.image = loadShown(uiDir + "/" + pic.iconFileName(size));
             icon.label = QString("%1  %2").arg(pic.id).arg(pic.iconFileName(size));
@@ -186,11 +181,11 @@ bool writeContactSheet(const QString& path, const QString& uiDir,
         }
     }
     const QImage bar = barMock(uiDir, pictures);
-    cells.push_back(Cell { bar, "button bar (1:1 and x2, on a light face)", 2, QColor(0x2C2C36) });
-    cells.push_back(Cell { filledTable(uiDir, pictures, fonts),
-        "155 with rows as the dialog writes them (1:1)", 1, QColor(0x2C2C36) });
-    cells.push_back(Cell { stackedLettering(uiDir, pictures),
-        "opening: 161, 160, 159 stacked on black (1:1)", 1, Qt::black });
+    cells.push_back(Cell{bar, "button bar (1:1 and x2, on a light face)", 2, QColor(0x2C2C36)});
+    cells.push_back(Cell{filledTable(uiDir, pictures, fonts),
+                         "155 with rows as the dialog writes them (1:1)", 1, QColor(0x2C2C36)});
+    cells.push_back(Cell{stackedLettering(uiDir, pictures),
+                         "opening: 161, 160, 159 stacked on black (1:1)", 1, Qt::black});
 
     // flow layout, row by row
     std::vector<QPoint> places;
@@ -211,10 +206,9 @@ bool writeContactSheet(const QString& path, const QString& uiDir,
     QFont font(fonts.latin);
     font.setPixelSize(11);
     p.setFont(font);
-    for (size_t i = 0; i < cells.size(); ++i)
-        drawCell(p, cells[i], places[i]);
+    for (size_t i = 0; i < cells.size(); ++i) drawCell(p, cells[i], places[i]);
     p.end();
     return sheet.save(path, "PNG");
 }
 
-} // namespace uigen
+}  // namespace uigen

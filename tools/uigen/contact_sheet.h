@@ -9,6 +9,6 @@
 namespace uigen {
 
 bool writeContactSheet(const QString& path, const QString& uiDir,
-    const std::vector<UiPicture>& pictures, const Fonts& fonts);
+                       const std::vector<UiPicture>& pictures, const Fonts& fonts);
 
-} // namespace uigen
+}  // namespace uigen

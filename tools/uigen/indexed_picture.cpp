@@ -18,12 +18,12 @@ uint32_t overFace(QRgb premultiplied)
     auto ch = [clear](int v, int face) {
         return uint32_t(std::min(255, v + (face * clear + 127) / 255));
     };
-    return (ch(qRed(premultiplied), (kButtonFace >> 16) & 0xFF) << 16)
-        | (ch(qGreen(premultiplied), (kButtonFace >> 8) & 0xFF) << 8)
-        | ch(qBlue(premultiplied), kButtonFace & 0xFF);
+    return (ch(qRed(premultiplied), (kButtonFace >> 16) & 0xFF) << 16) |
+           (ch(qGreen(premultiplied), (kButtonFace >> 8) & 0xFF) << 8) |
+           ch(qBlue(premultiplied), kButtonFace & 0xFF);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint32_t> keyedColourTable(const atlasgen::Palette& palette)
 {
@@ -70,4 +70,4 @@ IndexedPicture toIndexed(const QImage& art, Storage storage, atlasgen::Palette& 
     return out;
 }
 
-} // namespace uigen
+}  // namespace uigen

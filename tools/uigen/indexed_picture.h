@@ -19,8 +19,8 @@ struct IndexedPicture {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 8;
-    std::vector<uint32_t> colours; // 0xRRGGBB, 1 << bitsPerPixel entries
-    std::vector<uint8_t> indices; // top row first
+    std::vector<uint32_t> colours;  // 0xRRGGBB, 1 << bitsPerPixel entries
+    std::vector<uint8_t> indices;   // top row first
 };
 
 // Keyed pictures: pixels drawn at least about a third opaque are kept,
@@ -38,4 +38,4 @@ constexpr uint32_t kKeyColour = 0xFF00FF;
 // of the usual desktop themes.
 constexpr uint32_t kButtonFace = 0xEEEEEE;
 
-} // namespace uigen
+}  // namespace uigen

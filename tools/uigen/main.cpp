@@ -29,9 +29,9 @@ struct FontFile {
 };
 
 const FontFile kFontFiles[] = {
-    { &uigen::Fonts::latin, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" },
-    { &uigen::Fonts::condensed, "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf" },
-    { &uigen::Fonts::gothic, "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf" },
+    {&uigen::Fonts::latin, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {&uigen::Fonts::condensed, "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"},
+    {&uigen::Fonts::gothic, "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"},
 };
 
 int fail(const QString& message)
@@ -44,8 +44,8 @@ bool loadFonts(uigen::Fonts* fonts, QString* error)
 {
     for (const FontFile& file : kFontFiles) {
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file.path));
-        const QStringList families
-            = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        const QStringList families =
+            id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
             *error = QString("cannot load the font %1").arg(file.path);
             return false;
@@ -66,13 +66,12 @@ QImage render(int width, int height, const std::function<void(QPainter&)>& draw)
 }
 
 bool writePicture(const QString& outDir, const uigen::UiPicture& pic, const uigen::DrawContext& ctx,
-    atlasgen::Palette& palette)
+                  atlasgen::Palette& palette)
 {
     using uigen::Storage;
     if (pic.storage == Storage::Png) {
-        std::vector<std::pair<int, QString>> files = { { pic.width, pic.fileName() } };
-        for (int size : pic.extraSizes)
-            files.emplace_back(size, pic.iconFileName(size));
+        std::vector<std::pair<int, QString>> files = {{pic.width, pic.fileName()}};
+        for (int size : pic.extraSizes) files.emplace_back(size, pic.iconFileName(size));
         for (const auto& [size, name] : files) {
             const QString path = outDir + "/" + name;
             QDir().mkpath(QFileInfo(path).path());
@@ -82,23 +81,21 @@ bool writePicture(const QString& outDir, const uigen::UiPicture& pic, const uige
                 else
                     pic.draw(p, ctx);
             });
-            if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG"))
-                return false;
+            if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) return false;
         }
         return true;
     }
     const QImage art = render(pic.width, pic.height, [&](QPainter& p) { pic.draw(p, ctx); });
     const uigen::IndexedPicture indexed = uigen::toIndexed(art, pic.storage, palette);
     return atlasgen::writeIndexedBmp(outDir + "/" + pic.fileName(), indexed.width, indexed.height,
-        indexed.bitsPerPixel, indexed.colours, indexed.indices);
+                                     indexed.bitsPerPixel, indexed.colours, indexed.indices);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
     QString palettePath, outDir, reviewPath;
@@ -119,12 +116,10 @@ int main(int argc, char** argv)
     atlasgen::Palette palette;
     uigen::Fonts fonts;
     QString error;
-    if (!palette.load(palettePath, &error) || !loadFonts(&fonts, &error))
-        return fail(error);
-    if (!QDir().mkpath(outDir))
-        return fail("cannot create " + outDir);
+    if (!palette.load(palettePath, &error) || !loadFonts(&fonts, &error)) return fail(error);
+    if (!QDir().mkpath(outDir)) return fail("cannot create " + outDir);
 
-    const uigen::DrawContext ctx { palette, fonts };
+    const uigen::DrawContext ctx{palette, fonts};
     const std::vector<uigen::UiPicture> pictures = uigen::uiPictures();
     for (const uigen::UiPicture& pic : pictures)
         if (!writePicture(outDir, pic, ctx, palette))

@@ -10,10 +10,9 @@ namespace uigen {
 bool writeQrc(const QString& path, const std::vector<UiPicture>& pictures)
 {
     std::vector<const UiPicture*> byId;
-    for (const UiPicture& pic : pictures)
-        byId.push_back(&pic);
+    for (const UiPicture& pic : pictures) byId.push_back(&pic);
     std::sort(byId.begin(), byId.end(),
-        [](const UiPicture* a, const UiPicture* b) { return a->id < b->id; });
+              [](const UiPicture* a, const UiPicture* b) { return a->id < b->id; });
 
     QString text;
     QTextStream out(&text);
@@ -29,10 +28,9 @@ bool writeQrc(const QString& path, const std::vector<UiPicture>& pictures)
     out.flush();
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(text.toUtf8());
     return file.commit();
 }
 
-} // namespace uigen
+}  // namespace uigen

@@ -9,4 +9,4 @@ namespace uigen {
 
 bool writeQrc(const QString& path, const std::vector<UiPicture>& pictures);
 
-} // namespace uigen
+}  // namespace uigen

@@ -36,8 +36,8 @@ void heading(QPainter& p, const DrawContext& ctx, const QString& text, double ce
     font.setPixelSize(15);
     const QPainterPath word = atlasgen::placed(atlasgen::textPath(font, text), centreX, 24);
     atlasgen::LetterStyle style;
-    const QLinearGradient gold = atlasgen::verticalGradient(12, 24,
-        { { 0, pal.c("yellow", -1) }, { 0.5, pal.c("yellow", 13) }, { 1, pal.c("drink", 9) } });
+    const QLinearGradient gold = atlasgen::verticalGradient(
+        12, 24, {{0, pal.c("yellow", -1)}, {0.5, pal.c("yellow", 13)}, {1, pal.c("drink", 9)}});
     style.fill = gold;
     style.ink = pal.c("ink", 0);
     style.inkWidth = 1.6;
@@ -52,15 +52,15 @@ void headings(QPainter& p, const DrawContext& ctx)
     // a panel like the game's timer: dark blue in a gold line
     QPainterPath panel;
     panel.addRoundedRect(QRectF(4.5, 4.5, kWidth - 9, 25), 6, 6);
-    const QLinearGradient fill
-        = atlasgen::verticalGradient(4, 30, { { 0, pal.c("night", 7) }, { 1, pal.c("night", 3) } });
+    const QLinearGradient fill =
+        atlasgen::verticalGradient(4, 30, {{0, pal.c("night", 7)}, {1, pal.c("night", 3)}});
     atlasgen::outlined(p, panel, fill, pal.c("yellow", 9), 1.6);
     heading(p, ctx, "PLAYER", 105);
     heading(p, ctx, "SCORE", 260);
-    for (double x : { 18.0, 332.0 })
+    for (double x : {18.0, 332.0})
         atlasgen::outlined(p,
-            atlasgen::jaggedStar(QPointF(x, 17), 5.5, 5.5, 0.45, 5, 90, nullptr, 0),
-            pal.c("yellow", 14), pal.c("drink", 3), 1.0);
+                           atlasgen::jaggedStar(QPointF(x, 17), 5.5, 5.5, 0.45, 5, 90, nullptr, 0),
+                           pal.c("yellow", 14), pal.c("drink", 3), 1.0);
 }
 
 // Every other row a shade lighter, and under each row an etched rule (a
@@ -69,7 +69,7 @@ void rowGrounds(QPainter& p, const Palette& pal)
 {
     for (int row = 0; row < kRows; row += 2)
         p.fillRect(QRect(3, kFirstRowY + kRowPitch * row - 1, kWidth - 6, kRowPitch - 2),
-            pal.c("night", 3));
+                   pal.c("night", 3));
     for (int row = 0; row < kRows; ++row) {
         const int y = kFirstRowY + kRowPitch * row;
         p.fillRect(QRect(40, y + 16, kWidth - 46, 1), pal.c("night", 0));
@@ -79,16 +79,16 @@ void rowGrounds(QPainter& p, const Palette& pal)
 
 struct BadgeLook {
     const char* ramp;
-    int light, middle, dark; // ramp steps, top to bottom
+    int light, middle, dark;  // ramp steps, top to bottom
 };
 
 // Gold, silver and bronze medals for the first three, blue tokens after.
 void badge(QPainter& p, const DrawContext& ctx, int row)
 {
     const Palette& pal = ctx.pal;
-    static constexpr BadgeLook kMedals[]
-        = { { "yellow", 17, 12, 5 }, { "grey", 27, 20, 11 }, { "bronze", 9, 6, 3 } };
-    static constexpr BadgeLook kToken = { "sky", 12, 6, 0 };
+    static constexpr BadgeLook kMedals[] = {
+        {"yellow", 17, 12, 5}, {"grey", 27, 20, 11}, {"bronze", 9, 6, 3}};
+    static constexpr BadgeLook kToken = {"sky", 12, 6, 0};
     const bool medal = row < 3;
     const BadgeLook look = medal ? kMedals[row] : kToken;
     const int y = kFirstRowY + kRowPitch * row;
@@ -99,14 +99,15 @@ void badge(QPainter& p, const DrawContext& ctx, int row)
     else
         shape.addRoundedRect(QRectF(c.x() - 10, c.y() - 7.5, 20, 15), 4, 4);
     const QLinearGradient fill = atlasgen::verticalGradient(c.y() - 8, c.y() + 8,
-        { { 0, pal.c(look.ramp, look.light) }, { 0.5, pal.c(look.ramp, look.middle) },
-            { 1, pal.c(look.ramp, look.dark) } });
+                                                            {{0, pal.c(look.ramp, look.light)},
+                                                             {0.5, pal.c(look.ramp, look.middle)},
+                                                             {1, pal.c(look.ramp, look.dark)}});
     atlasgen::outlined(p, shape, fill, pal.c("ink", 0), 1.2);
 
     QFont font(row < 9 ? ctx.fonts.latin : ctx.fonts.condensed);
     font.setPixelSize(11);
-    const QPainterPath number = atlasgen::placed(
-        atlasgen::textPath(font, QString::number(row + 1)), c.x() + 0.3, c.y() + 4);
+    const QPainterPath number = atlasgen::placed(atlasgen::textPath(font, QString::number(row + 1)),
+                                                 c.x() + 0.3, c.y() + 4);
     // medals: the number struck in the metal; tokens: white on blue
     p.setPen(Qt::NoPen);
     if (medal) {
@@ -122,18 +123,17 @@ void badge(QPainter& p, const DrawContext& ctx, int row)
     }
 }
 
-} // namespace
+}  // namespace
 
 void drawScoreTable(QPainter& p, const DrawContext& ctx)
 {
     background(p, ctx.pal);
     headings(p, ctx);
     rowGrounds(p, ctx.pal);
-    for (int row = 0; row < kRows; ++row)
-        badge(p, ctx, row);
+    for (int row = 0; row < kRows; ++row) badge(p, ctx, row);
     QPainterPath frame;
     frame.addRoundedRect(QRectF(0.75, 0.75, kWidth - 1.5, kHeight - 1.5), 5, 5);
     atlasgen::outlined(p, frame, Qt::NoBrush, ctx.pal.c("yellow", 8), 1.5);
 }
 
-} // namespace uigen
+}  // namespace uigen

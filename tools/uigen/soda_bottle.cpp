@@ -30,8 +30,8 @@ void drawSodaBottle(QPainter& p, const atlasgen::Palette& pal, double ink, bool 
     // the soda from the shoulder down
     p.save();
     p.setClipPath(glass);
-    const QLinearGradient soda = atlasgen::verticalGradient(36, 99,
-        { { 0, pal.c("drink", 13) }, { 0.5, pal.c("drink", 10) }, { 1, pal.c("drink", 6) } });
+    const QLinearGradient soda = atlasgen::verticalGradient(
+        36, 99, {{0, pal.c("drink", 13)}, {0.5, pal.c("drink", 10)}, {1, pal.c("drink", 6)}});
     p.setPen(Qt::NoPen);
     p.setBrush(soda);
     p.drawRect(QRectF(0, 36, 40, 64));
@@ -46,7 +46,7 @@ void drawSodaBottle(QPainter& p, const atlasgen::Palette& pal, double ink, bool 
         p.drawRect(QRectF(0, 71, 40, 3));
         p.setBrush(QColor(255, 255, 255, 200));
         for (const QPointF& at :
-            { QPointF(28, 45), QPointF(31, 51), QPointF(26, 86), QPointF(30, 92) })
+             {QPointF(28, 45), QPointF(31, 51), QPointF(26, 86), QPointF(30, 92)})
             p.drawEllipse(at, 1.6, 1.6);
     }
     // a tall highlight down the left side
@@ -62,9 +62,9 @@ void drawSodaBottle(QPainter& p, const atlasgen::Palette& pal, double ink, bool 
     // cap
     QPainterPath cap;
     cap.addRoundedRect(QRectF(12, 2, 16, 11), 2.5, 2.5);
-    const QLinearGradient capFill
-        = atlasgen::verticalGradient(2, 13, { { 0, pal.c("red", 13) }, { 1, pal.c("red", 6) } });
+    const QLinearGradient capFill =
+        atlasgen::verticalGradient(2, 13, {{0, pal.c("red", 13)}, {1, pal.c("red", 6)}});
     atlasgen::outlined(p, cap, capFill, inkColour, ink);
 }
 
-} // namespace uigen
+}  // namespace uigen

@@ -15,4 +15,4 @@ namespace uigen {
 
 void drawSodaBottle(QPainter& p, const atlasgen::Palette& pal, double ink, bool detailed);
 
-} // namespace uigen
+}  // namespace uigen

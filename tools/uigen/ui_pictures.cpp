@@ -12,13 +12,14 @@ UiPicture button(int id, const char* name, ButtonGlyph glyph, ButtonTone tone)
     pic.name = QString::fromLatin1(name);
     pic.width = pic.height = kButtonSize;
     pic.storage = Storage::KeyedBmp8;
-    pic.draw
-        = [glyph, tone](QPainter& p, const DrawContext& ctx) { drawButton(p, ctx, glyph, tone); };
+    pic.draw = [glyph, tone](QPainter& p, const DrawContext& ctx) {
+        drawButton(p, ctx, glyph, tone);
+    };
     return pic;
 }
 
 UiPicture picture(int id, const char* name, int width, int height, Storage storage,
-    std::function<void(QPainter&, const DrawContext&)> draw)
+                  std::function<void(QPainter&, const DrawContext&)> draw)
 {
     UiPicture pic;
     pic.id = id;
@@ -30,7 +31,7 @@ UiPicture picture(int id, const char* name, int width, int height, Storage stora
     return pic;
 }
 
-} // namespace
+}  // namespace
 
 QString UiPicture::iconFileName(int size) const
 {
@@ -39,8 +40,7 @@ QString UiPicture::iconFileName(int size) const
 
 QString UiPicture::fileName() const
 {
-    if (!iconBase.isEmpty())
-        return iconFileName(width);
+    if (!iconBase.isEmpty()) return iconFileName(width);
     return QString("%1-%2.%3").arg(id).arg(name).arg(storage == Storage::Png ? "png" : "bmp");
 }
 
@@ -70,11 +70,11 @@ std::vector<UiPicture> uiPictures()
 
         picture(147, "logo", 125, 27, Storage::KeyedBmp8, drawLogo),
         picture(159, "lettering-white", 170, 66, Storage::LetteringBmp4,
-            [](QPainter& p, const DrawContext& ctx) { drawLettering(p, ctx, 255); }),
+                [](QPainter& p, const DrawContext& ctx) { drawLettering(p, ctx, 255); }),
         picture(160, "lettering-grey", 170, 66, Storage::LetteringBmp4,
-            [](QPainter& p, const DrawContext& ctx) { drawLettering(p, ctx, 160); }),
+                [](QPainter& p, const DrawContext& ctx) { drawLettering(p, ctx, 160); }),
         picture(161, "lettering-dark", 170, 66, Storage::LetteringBmp4,
-            [](QPainter& p, const DrawContext& ctx) { drawLettering(p, ctx, 85); }),
+                [](QPainter& p, const DrawContext& ctx) { drawLettering(p, ctx, 85); }),
         picture(149, "banner", 328, 120, Storage::OpaqueBmp8, drawBanner),
         picture(155, "score-table", 350, 232, Storage::OpaqueBmp8, drawScoreTable),
 
@@ -84,12 +84,12 @@ std::vector<UiPicture> uiPictures()
     // The application icon: the 256-pixel drawing is picture 128 itself; the
     // smaller sizes are drawn for their size, not scaled down.
     UiPicture app = picture(128, "application", 256, 256, Storage::Png,
-        [](QPainter& p, const DrawContext& ctx) { drawAppIcon(p, ctx, 256); });
+                            [](QPainter& p, const DrawContext& ctx) { drawAppIcon(p, ctx, 256); });
     app.drawSized = drawAppIcon;
-    app.extraSizes = { 16, 24, 32, 48, 64, 128, 256 };
+    app.extraSizes = {16, 24, 32, 48, 64, 128, 256};
     app.iconBase = "porotta";
     list.push_back(app);
     return list;
 }
 
-} // namespace uigen
+}  // namespace uigen

@@ -18,16 +18,16 @@ namespace uigen {
 
 // How a drawn picture is stored.
 enum class Storage {
-    KeyedBmp8, // 8 bits, RGB(255,0,255) where the drawing is clear
-    OpaqueBmp8, // 8 bits, every pixel drawn
-    LetteringBmp4, // 4 bits, greys on black (black is the clear colour)
-    Png, // 32-bit colour with alpha (icons)
+    KeyedBmp8,      // 8 bits, RGB(255,0,255) where the drawing is clear
+    OpaqueBmp8,     // 8 bits, every pixel drawn
+    LetteringBmp4,  // 4 bits, greys on black (black is the clear colour)
+    Png,            // 32-bit colour with alpha (icons)
 };
 
 struct Fonts {
-    QString latin; // bold sans
-    QString condensed; // bold condensed sans, for tight lettering
-    QString gothic; // Japanese
+    QString latin;      // bold sans
+    QString condensed;  // bold condensed sans, for tight lettering
+    QString gothic;     // Japanese
 };
 
 struct DrawContext {
@@ -37,7 +37,7 @@ struct DrawContext {
 
 struct UiPicture {
     int id = 0;
-    QString name; // short English name, used in the file name
+    QString name;  // short English name, used in the file name
     int width = 0;
     int height = 0;
     Storage storage = Storage::KeyedBmp8;
@@ -64,7 +64,7 @@ enum class ButtonTone { Bright, Dark, Grey };
 void drawButton(QPainter& p, const DrawContext& ctx, ButtonGlyph glyph, ButtonTone tone);
 
 void drawLogo(QPainter& p, const DrawContext& ctx);
-void drawLettering(QPainter& p, const DrawContext& ctx, int level); // level: 255 white .. dark
+void drawLettering(QPainter& p, const DrawContext& ctx, int level);  // level: 255 white .. dark
 void drawBanner(QPainter& p, const DrawContext& ctx);
 void drawScoreTable(QPainter& p, const DrawContext& ctx);
 
@@ -72,4 +72,4 @@ void drawAppIcon(QPainter& p, const DrawContext& ctx, int size);
 void drawSendIcon(QPainter& p, const DrawContext& ctx);
 void drawRecordIcon(QPainter& p, const DrawContext& ctx);
 
-} // namespace uigen
+}  // namespace uigen

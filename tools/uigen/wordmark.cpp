@@ -35,12 +35,9 @@ QPainterPath tracked(const QFont& font, const QString& text, double x, double tr
     return path;
 }
 
-QColor level(int value)
-{
-    return QColor(value, value, value);
-}
+QColor level(int value) { return QColor(value, value, value); }
 
-} // namespace
+}  // namespace
 
 QPainterPath Wordmark::all() const
 {
@@ -86,11 +83,13 @@ void drawLogo(QPainter& p, const DrawContext& ctx)
     style.inkWidth = 1.15;
     style.shadow = pal.c("night", 3);
     style.shadowOffset = QPointF(0.8, 1.6);
-    style.fill = atlasgen::verticalGradient(box.top(), box.bottom(),
-        { { 0, pal.c("yellow", 14) }, { 0.5, pal.c("drink", 10) }, { 1, pal.c("drink", 5) } });
+    style.fill = atlasgen::verticalGradient(
+        box.top(), box.bottom(),
+        {{0, pal.c("yellow", 14)}, {0.5, pal.c("drink", 10)}, {1, pal.c("drink", 5)}});
     atlasgen::drawLetters(p, w.moru, style);
-    style.fill = atlasgen::verticalGradient(box.top(), box.bottom(),
-        { { 0, pal.c("sky", 16) }, { 0.5, pal.c("sky", 9) }, { 1, pal.c("sky", 2) } });
+    style.fill = atlasgen::verticalGradient(
+        box.top(), box.bottom(),
+        {{0, pal.c("sky", 16)}, {0.5, pal.c("sky", 9)}, {1, pal.c("sky", 2)}});
     atlasgen::drawLetters(p, w.pikota, style);
     style.fill = pal.c("red", 10);
     atlasgen::drawLetters(p, w.dash, style);
@@ -101,8 +100,8 @@ void drawLettering(QPainter& p, const DrawContext& ctx, int value)
     const QRectF box(5, 5, 160, 33);
     const Wordmark w = wordmarkIn(ctx.fonts.condensed, box, 0.03, 1.4);
     LetterStyle style;
-    style.fill = atlasgen::verticalGradient(
-        box.top(), box.bottom(), { { 0, level(value) }, { 1, level(value * 3 / 4) } });
+    style.fill = atlasgen::verticalGradient(box.top(), box.bottom(),
+                                            {{0, level(value)}, {1, level(value * 3 / 4)}});
     style.ink = level(value * 2 / 5);
     style.inkWidth = 1.2;
     atlasgen::drawLetters(p, w.all(), style);
@@ -122,4 +121,4 @@ void drawLettering(QPainter& p, const DrawContext& ctx, int value)
     p.drawLine(QPointF(wb.right() + 8, rule), QPointF(158, rule));
 }
 
-} // namespace uigen
+}  // namespace uigen

@@ -10,9 +10,9 @@
 namespace uigen {
 
 struct Wordmark {
-    QPainterPath moru; // "MORU"
-    QPainterPath dash; // "-"
-    QPainterPath pikota; // "PIKOTA"
+    QPainterPath moru;    // "MORU"
+    QPainterPath dash;    // "-"
+    QPainterPath pikota;  // "PIKOTA"
     QPainterPath all() const;
 };
 
@@ -21,4 +21,4 @@ struct Wordmark {
 // times as tall as the font's letters.
 Wordmark wordmarkIn(const QString& family, const QRectF& box, double tracking, double stretch);
 
-} // namespace uigen
+}  // namespace uigen

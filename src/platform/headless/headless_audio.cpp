@@ -8,7 +8,9 @@ namespace {
 
 class HeadlessSoundBuffer final : public SoundBuffer {
 public:
-    HeadlessSoundBuffer(HeadlessAudioLog& log, int id) : log_(log), generation_(log.generation()), id_(id) {}
+    HeadlessSoundBuffer(HeadlessAudioLog& log, int id)
+        : log_(log), generation_(log.generation()), id_(id)
+    {}
 
     ~HeadlessSoundBuffer() override
     {
@@ -83,8 +85,7 @@ public:
 void HeadlessAudioLog::advance(uint32_t ms)
 {
     for (HeadlessBuffer& b : buffers_) {
-        if (!b.playing || b.samples.empty())
-            continue;
+        if (!b.playing || b.samples.empty()) continue;
         const uint64_t frames = uint64_t{b.format.sampleRate} * ms / 1000;
         const uint64_t end = b.position + frames * (b.format.blockAlign ? b.format.blockAlign : 1);
         if (end < b.samples.size()) {
@@ -137,8 +138,7 @@ std::string describeAudioEvent(const AudioEvent& e)
     line += std::to_string(e.buffer);
     line += ' ';
     line += e.label;
-    if (e.call == AudioCall::Play)
-        line += e.loop ? " loop" : " once";
+    if (e.call == AudioCall::Play) line += e.loop ? " loop" : " once";
     return line;
 }
 

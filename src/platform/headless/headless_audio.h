@@ -19,9 +19,9 @@ enum class AudioCall { Create, Play, Stop, Rewind, Release };
 
 struct AudioEvent {
     AudioCall call = AudioCall::Create;
-    int buffer = 0;      // id of the buffer: creation order on the current device
-    std::string label;   // the name the buffer was created with
-    bool loop = false;   // Play only: repeating
+    int buffer = 0;     // id of the buffer: creation order on the current device
+    std::string label;  // the name the buffer was created with
+    bool loop = false;  // Play only: repeating
 };
 
 // What a buffer would be doing on a real device.

@@ -53,8 +53,7 @@ void HeadlessWindow::hide()
 
 bool HeadlessWindow::destroy()
 {
-    if (destroyed)
-        return false;
+    if (destroyed) return false;
     hidden = true;
     destroyed = true;
     events.push_back("destroy");
@@ -63,9 +62,9 @@ bool HeadlessWindow::destroy()
 
 uint32_t HeadlessWindow::pictureAt(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= pictureWidth || y >= pictureHeight)
-        return 0;
-    return picture[static_cast<size_t>(y) * static_cast<size_t>(pictureWidth) + static_cast<size_t>(x)];
+    if (x < 0 || y < 0 || x >= pictureWidth || y >= pictureHeight) return 0;
+    return picture[static_cast<size_t>(y) * static_cast<size_t>(pictureWidth) +
+                   static_cast<size_t>(x)];
 }
 
 }  // namespace pq

@@ -20,19 +20,20 @@ public:
     };
 
     // What the window answers; set freely.
-    Point origin{};        // screen position of the client area
-    Point pointer{};       // system pointer position
+    Point origin{};   // screen position of the client area
+    Point pointer{};  // system pointer position
     bool failPresents = false;
 
     // What was done to it.
-    std::vector<std::string> events;  // "showCursor 0", "present", "box Error", "post 16", "hide", "destroy"
-    int cursorShows = 0;              // showCursor(true) calls
-    int cursorHides = 0;              // showCursor(false) calls
-    bool cursorVisible = true;        // the last showCursor argument
+    std::vector<std::string>
+        events;           // "showCursor 0", "present", "box Error", "post 16", "hide", "destroy"
+    int cursorShows = 0;  // showCursor(true) calls
+    int cursorHides = 0;  // showCursor(false) calls
+    bool cursorVisible = true;  // the last showCursor argument
     std::vector<Point> cursorMoves;
-    int presents = 0;                 // successful presents
+    int presents = 0;  // successful presents
     int failedPresents = 0;
-    std::vector<uint32_t> picture;    // last presented picture, 0xFFRRGGBB, row by row
+    std::vector<uint32_t> picture;  // last presented picture, 0xFFRRGGBB, row by row
     int pictureWidth = 0;
     int pictureHeight = 0;
     std::vector<Box> boxes;

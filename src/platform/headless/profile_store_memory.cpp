@@ -6,12 +6,10 @@ namespace pq {
 
 namespace {
 
-template <class Map, class Key>
-std::optional<std::string> lookup(const Map& map, const Key& key)
+template<class Map, class Key> std::optional<std::string> lookup(const Map& map, const Key& key)
 {
     auto it = map.find(key);
-    if (it == map.end())
-        return std::nullopt;
+    if (it == map.end()) return std::nullopt;
     return it->second;
 }
 
@@ -26,8 +24,7 @@ std::optional<std::string> MemoryProfileStore::readProfileString(std::string_vie
 bool MemoryProfileStore::writeProfileString(std::string_view section, std::string_view name,
                                             std::string_view value)
 {
-    if (writesFail_)
-        return false;
+    if (writesFail_) return false;
     ++writeCount_;
     profile_[Key{"", std::string(section), std::string(name)}] = std::string(value);
     return true;
@@ -43,8 +40,7 @@ std::optional<std::string> MemoryProfileStore::readFileString(std::string_view f
 bool MemoryProfileStore::writeFileString(std::string_view file, std::string_view section,
                                          std::string_view name, std::string_view value)
 {
-    if (writesFail_)
-        return false;
+    if (writesFail_) return false;
     ++writeCount_;
     files_[Key{std::string(file), std::string(section), std::string(name)}] = std::string(value);
     return true;

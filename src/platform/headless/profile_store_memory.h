@@ -31,7 +31,7 @@ public:
 
 private:
     using Key = std::tuple<std::string, std::string, std::string>;  // file, section, name
-    std::map<Key, std::string> profile_;                             // file part empty
+    std::map<Key, std::string> profile_;                            // file part empty
     std::map<Key, std::string> files_;
     bool writesFail_ = false;
     int writeCount_ = 0;

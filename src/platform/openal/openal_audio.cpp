@@ -17,14 +17,12 @@ namespace pq {
 namespace {
 
 // Runs one AL call with a clean error state; true when it raised no error.
-template <class Call>
-bool alCall(const char* what, Call&& call)
+template<class Call> bool alCall(const char* what, Call&& call)
 {
     alGetError();
     call();
     const ALenum error = alGetError();
-    if (error == AL_NO_ERROR)
-        return true;
+    if (error == AL_NO_ERROR) return true;
     const ALchar* text = alGetString(error);
     trace("openal: %s failed: %s\n", what, text ? text : "unknown error");
     return false;
@@ -33,16 +31,11 @@ bool alCall(const char* what, Call&& call)
 // The AL sample layout of a PCM format; 0 when AL cannot play it as is.
 ALenum alFormatOf(const AudioFormat& f)
 {
-    if (f.formatTag != kAudioFormatPcm || f.sampleRate == 0)
-        return 0;
-    if (f.channels == 1 && f.bitsPerSample == 8)
-        return AL_FORMAT_MONO8;
-    if (f.channels == 1 && f.bitsPerSample == 16)
-        return AL_FORMAT_MONO16;
-    if (f.channels == 2 && f.bitsPerSample == 8)
-        return AL_FORMAT_STEREO8;
-    if (f.channels == 2 && f.bitsPerSample == 16)
-        return AL_FORMAT_STEREO16;
+    if (f.formatTag != kAudioFormatPcm || f.sampleRate == 0) return 0;
+    if (f.channels == 1 && f.bitsPerSample == 8) return AL_FORMAT_MONO8;
+    if (f.channels == 1 && f.bitsPerSample == 16) return AL_FORMAT_MONO16;
+    if (f.channels == 2 && f.bitsPerSample == 8) return AL_FORMAT_STEREO8;
+    if (f.channels == 2 && f.bitsPerSample == 16) return AL_FORMAT_STEREO16;
     return 0;
 }
 
@@ -55,18 +48,22 @@ public:
     explicit Mixer(ALCdevice* device) : device_(device)
     {
         if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
-            pause_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
-            resume_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+            pause_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+                alcGetProcAddress(device, "alcDevicePauseSOFT"));
+            resume_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(
+                alcGetProcAddress(device, "alcDeviceResumeSOFT"));
         }
     }
 
     void add(ALuint source) { sources_.push_back(source); }
-    void remove(ALuint source) { sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end()); }
+    void remove(ALuint source)
+    {
+        sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+    }
 
     void wake()
     {
-        if (!resting_)
-            return;
+        if (!resting_) return;
         resume_(device_);
         resting_ = false;
         trace("openal: mixer resumed\n");
@@ -74,13 +71,11 @@ public:
 
     void restIfSilent()
     {
-        if (resting_ || !pause_ || !resume_)
-            return;
+        if (resting_ || !pause_ || !resume_) return;
         for (ALuint source : sources_) {
             ALint state = AL_INITIAL;
             alGetSourcei(source, AL_SOURCE_STATE, &state);
-            if (state == AL_PLAYING)
-                return;
+            if (state == AL_PLAYING) return;
         }
         pause_(device_);
         resting_ = true;
@@ -98,7 +93,8 @@ private:
 // One static buffer and the source that plays it.
 class OpenAlSoundBuffer final : public SoundBuffer {
 public:
-    OpenAlSoundBuffer(Mixer& mixer, ALuint buffer, ALuint source) : mixer_(mixer), buffer_(buffer), source_(source)
+    OpenAlSoundBuffer(Mixer& mixer, ALuint buffer, ALuint source)
+        : mixer_(mixer), buffer_(buffer), source_(source)
     {
         mixer_.add(source_);
     }
@@ -128,14 +124,16 @@ public:
     {
         // Rewinding a playing source would stop it; moving its offset does not.
         if (isPlaying())
-            return alCall("alSourcei(AL_SAMPLE_OFFSET)", [&] { alSourcei(source_, AL_SAMPLE_OFFSET, 0); });
+            return alCall("alSourcei(AL_SAMPLE_OFFSET)",
+                          [&] { alSourcei(source_, AL_SAMPLE_OFFSET, 0); });
         return alCall("alSourceRewind", [&] { alSourceRewind(source_); });
     }
 
     bool isPlaying() const override
     {
         ALint state = AL_INITIAL;
-        alCall("alGetSourcei(AL_SOURCE_STATE)", [&] { alGetSourcei(source_, AL_SOURCE_STATE, &state); });
+        alCall("alGetSourcei(AL_SOURCE_STATE)",
+               [&] { alGetSourcei(source_, AL_SOURCE_STATE, &state); });
         return state == AL_PLAYING;
     }
 
@@ -149,8 +147,7 @@ class OpenAlAudioDevice final : public AudioDevice {
 public:
     OpenAlAudioDevice(ALCdevice* device, ALCcontext* context)
         : device_(device), context_(context), mixer_(device)
-    {
-    }
+    {}
 
     ~OpenAlAudioDevice() override
     {
@@ -172,18 +169,17 @@ public:
         // AL takes whole frames only; a torn last frame is not playable anyway.
         const size_t frameBytes = size_t{format.channels} * format.bitsPerSample / 8;
         const size_t usable = size - size % frameBytes;
-        if (usable > size_t{0x7FFFFFFF})
-            return nullptr;
+        if (usable > size_t{0x7FFFFFFF}) return nullptr;
 
         ALuint buffer = 0;
-        if (!alCall("alGenBuffers", [&] { alGenBuffers(1, &buffer); }))
-            return nullptr;
+        if (!alCall("alGenBuffers", [&] { alGenBuffers(1, &buffer); })) return nullptr;
         ALuint source = 0;
         const bool ok =
-            alCall("alBufferData", [&] {
-                alBufferData(buffer, alFormat, samples, static_cast<ALsizei>(usable),
-                             static_cast<ALsizei>(format.sampleRate));
-            }) &&
+            alCall("alBufferData",
+                   [&] {
+                       alBufferData(buffer, alFormat, samples, static_cast<ALsizei>(usable),
+                                    static_cast<ALsizei>(format.sampleRate));
+                   }) &&
             alCall("alGenSources", [&] { alGenSources(1, &source); });
         if (!ok) {
             trace("openal: %s: no buffer\n", label.c_str());
@@ -191,7 +187,8 @@ public:
             return nullptr;
         }
         // Heard as recorded: no placement in space, no distance fading.
-        alCall("alSourcei(AL_SOURCE_RELATIVE)", [&] { alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE); });
+        alCall("alSourcei(AL_SOURCE_RELATIVE)",
+               [&] { alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE); });
         if (!alCall("alSourcei(AL_BUFFER)",
                     [&] { alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer)); })) {
             alCall("alDeleteSources", [&] { alDeleteSources(1, &source); });
@@ -221,8 +218,7 @@ std::unique_ptr<AudioDevice> openOpenAlAudioDevice()
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         trace("openal: no context; sound disabled\n");
-        if (context)
-            alcDestroyContext(context);
+        if (context) alcDestroyContext(context);
         alcCloseDevice(device);
         return nullptr;
     }

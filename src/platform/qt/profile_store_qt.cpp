@@ -22,21 +22,17 @@ namespace {
 std::string_view trimmed(std::string_view s)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
 }
 
 bool sameName(std::string_view a, std::string_view b)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
+        if (lower(a[i]) != lower(b[i])) return false;
     return true;
 }
 
@@ -54,11 +50,9 @@ std::vector<std::string_view> splitLines(std::string_view text)
 std::optional<std::string_view> sectionOf(std::string_view line)
 {
     line = trimmed(line);
-    if (line.size() < 2 || line.front() != '[')
-        return std::nullopt;
+    if (line.size() < 2 || line.front() != '[') return std::nullopt;
     const size_t close = line.find(']');
-    if (close == std::string_view::npos)
-        return std::nullopt;
+    if (close == std::string_view::npos) return std::nullopt;
     return trimmed(line.substr(1, close - 1));
 }
 
@@ -79,8 +73,7 @@ std::optional<std::string> iniFindValue(std::string_view text, std::string_view 
         if (const auto opened = sectionOf(line)) {
             inSection = sameName(*opened, section);
         } else if (inSection) {
-            if (const auto value = entryValue(line, name))
-                return std::string(*value);
+            if (const auto value = entryValue(line, name)) return std::string(*value);
         }
     }
     return std::nullopt;
@@ -99,8 +92,7 @@ std::string iniWithValue(std::string_view text, std::string_view section, std::s
     for (size_t i = 0; i < lines.size() && !entryLine; ++i) {
         if (const auto opened = sectionOf(lines[i])) {
             inSection = !sectionEnd && sameName(*opened, section);
-            if (inSection)
-                sectionEnd = i + 1;
+            if (inSection) sectionEnd = i + 1;
         } else if (inSection && entryValue(lines[i], name)) {
             entryLine = i;
         } else if (inSection && !trimmed(lines[i]).empty()) {
@@ -118,14 +110,16 @@ std::string iniWithValue(std::string_view text, std::string_view section, std::s
     else
         lines.insert(lines.end(), {header, entry});
     std::string out;
-    for (std::string_view line : lines)
-        out.append(line).push_back('\n');
+    for (std::string_view line : lines) out.append(line).push_back('\n');
     return out;
 }
 
 // --- files ---------------------------------------------------------------
 
-QString toQt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString toQt(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 QString userConfigFolder()
 {
@@ -135,8 +129,7 @@ QString userConfigFolder()
 std::optional<std::string> readWholeFile(const std::string& path)
 {
     QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.readAll();
     return bytes.toStdString();
 }
@@ -146,8 +139,7 @@ std::optional<std::string> readWholeFile(const std::string& path)
 std::string replaceWholeFile(const std::string& path, const std::string& bytes)
 {
     const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
-    if (!QDir().mkpath(folder))
-        return "can't make the folder " + folder.toStdString();
+    if (!QDir().mkpath(folder)) return "can't make the folder " + folder.toStdString();
     return pq::replaceFileWhole(path, bytes);
 }
 
@@ -167,28 +159,23 @@ std::optional<std::string> profileTextWith(const QString& profile, const QString
                                            const QString& value, const QString& scratchFolder)
 {
     QTemporaryDir scratch(scratchFolder + "/.profile-XXXXXX");
-    if (!scratch.isValid())
-        return std::nullopt;
+    if (!scratch.isValid()) return std::nullopt;
     const QString scratchFile = scratch.filePath("profile.conf");
     QSettings old(profile, QSettings::IniFormat);
     QVariantMap expected;
-    for (const QString& k : old.allKeys())
-        expected.insert(k, old.value(k));
+    for (const QString& k : old.allKeys()) expected.insert(k, old.value(k));
     expected.insert(key, value);
     {
         QSettings draft(scratchFile, QSettings::IniFormat);
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             draft.setValue(it.key(), it.value());
         draft.sync();
-        if (draft.status() != QSettings::NoError)
-            return std::nullopt;
+        if (draft.status() != QSettings::NoError) return std::nullopt;
     }
     QSettings check(scratchFile, QSettings::IniFormat);
-    if (check.allKeys().size() != expected.size())
-        return std::nullopt;
+    if (check.allKeys().size() != expected.size()) return std::nullopt;
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        if (check.value(it.key()) != it.value())
-            return std::nullopt;
+        if (check.value(it.key()) != it.value()) return std::nullopt;
     return readWholeFile(scratchFile.toStdString());
 }
 
@@ -198,8 +185,7 @@ DesktopProfileStore::DesktopProfileStore(std::string_view organisation,
                                          std::string_view application)
     : folder_((userConfigFolder() + '/' + toQt(organisation)).toStdString()),
       profilePath_(folder_ + '/' + std::string(application) + ".conf")
-{
-}
+{}
 
 std::string DesktopProfileStore::filePath(std::string_view file) const
 {
@@ -213,8 +199,7 @@ std::optional<std::string> DesktopProfileStore::readProfileString(std::string_vi
     settings.beginGroup(toQt(section));
     const QVariant value = settings.value(toQt(name));
     // Anything but text (a list, a byte array, an unparsable entry) is not ours.
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
     return value.toString().toStdString();
 }
 
@@ -227,8 +212,7 @@ bool DesktopProfileStore::writeProfileString(std::string_view section, std::stri
     if (!readWholeFile(profilePath_) && QFileInfo::exists(QString::fromStdString(profilePath_)))
         return finish(refusalToReplace(profilePath_));
     const QString folder = QString::fromStdString(folder_);
-    if (!QDir().mkpath(folder))
-        return finish("can't make the folder " + folder_);
+    if (!QDir().mkpath(folder)) return finish("can't make the folder " + folder_);
     const std::optional<std::string> text =
         profileTextWith(QString::fromStdString(profilePath_), toQt(section) + '/' + toQt(name),
                         toQt(value), folder);
@@ -244,8 +228,7 @@ std::optional<std::string> DesktopProfileStore::readFileString(std::string_view 
                                                                std::string_view name)
 {
     const std::optional<std::string> text = readWholeFile(filePath(file));
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     return iniFindValue(*text, section, name);
 }
 

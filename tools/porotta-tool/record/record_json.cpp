@@ -40,8 +40,7 @@ std::string scoreRows(const MgInfo& record)
     std::string rows;
     for (int i = 0; i < kMgScoreRows; ++i) {
         const MgScoreRow& row = record.scores[i];
-        if (MgFieldText(row.scoreText).empty())
-            break;  // the first empty row ends the table
+        if (MgFieldText(row.scoreText).empty()) break;  // the first empty row ends the table
         rows += rows.empty() ? "\n" : ",\n";
         rows += "    {\"rank\": " + number(i + 1) +
                 ", \"text\": " + quoted(MgNameToUtf8(row.scoreText)) +

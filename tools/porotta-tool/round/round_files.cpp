@@ -34,8 +34,8 @@ bool RoundOutputFiles::open(const std::string& path, std::string& error)
         }
         struct stat target {};
         if (::stat(path.c_str(), &target) != 0) {
-            error = cantWrite(path, std::string("the link leads nowhere (") +
-                                        std::strerror(errno) + ")");
+            error = cantWrite(path,
+                              std::string("the link leads nowhere (") + std::strerror(errno) + ")");
             return false;
         }
         output.followLink = true;
@@ -47,8 +47,7 @@ bool RoundOutputFiles::open(const std::string& path, std::string& error)
         return false;
     }
     output.direct = exists && (output.followLink || !S_ISREG(st.st_mode));
-    if (!output.direct && !output.staged.create(path, error))
-        return false;
+    if (!output.direct && !output.staged.create(path, error)) return false;
     outputs_.insert_or_assign(path, std::move(output));
     return true;
 }
@@ -69,8 +68,7 @@ bool RoundOutputFiles::write(const std::string& path, std::string_view bytes, st
 
 bool RoundOutputFiles::commit(const std::string& path, Output& output, std::string& error)
 {
-    if (!output.direct)
-        return output.staged.commit(error);
+    if (!output.direct) return output.staged.commit(error);
     const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (output.truncate ? O_TRUNC : 0) |
                       (output.followLink ? 0 : O_NOFOLLOW);
     const int fd = ::open(path.c_str(), flags);
@@ -91,8 +89,7 @@ bool RoundOutputFiles::commit(const std::string& path, Output& output, std::stri
 bool RoundOutputFiles::commitAll(std::string& error)
 {
     for (auto& [path, output] : outputs_)
-        if (!commit(path, output, error))
-            return false;
+        if (!commit(path, output, error)) return false;
     outputs_.clear();
     return true;
 }

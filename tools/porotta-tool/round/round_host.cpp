@@ -5,14 +5,12 @@
 
 CRoundHost::CRoundHost(pq::HeadlessWindow& window, const CMgPack& pack)
     : window_(window), pack_(pack)
-{
-}
+{}
 
 int CRoundHost::setRunState(int request)
 {
     if (request == klRequestStop && runState_.state() != klRunStopped) {
-        if (gameDepth_ > 0)
-            recordRoundEnd();
+        if (gameDepth_ > 0) recordRoundEnd();
         pendingResult_.clear();
     }
     // pause() runs a scheduler pass in which the game may end its round.
@@ -42,15 +40,13 @@ void CRoundHost::reportResult(const char* text, int value)
 const char* CRoundHost::assetPath(const char* fileName)
 {
     const char* path = pack_.pathOf(fileName);
-    if (path)
-        assetNames_[path] = fileName;
+    if (path) assetNames_[path] = fileName;
     return path;
 }
 
 std::string CRoundHost::assetNameOf(const char* path) const
 {
-    if (!path)
-        return {};
+    if (!path) return {};
     const auto it = assetNames_.find(path);
     return it == assetNames_.end() ? std::string() : it->second;
 }

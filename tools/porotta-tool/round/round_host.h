@@ -41,7 +41,10 @@ public:
 
     // Calls into the game module that may run a scheduler pass go through
     // here, so a stop requested from inside one counts as the game's own.
-    int tick() { return insideGame([&] { return game_->tick(1); }); }
+    int tick()
+    {
+        return insideGame([&] { return game_->tick(1); });
+    }
 
     // "result TEXT VALUE", "fail spew" or "fail timeout" per finished round.
     const std::vector<std::string>& outcomes() const { return outcomes_; }
@@ -50,8 +53,7 @@ public:
     std::string assetNameOf(const char* path) const;
 
 private:
-    template <class F>
-    int insideGame(F call)
+    template<class F> int insideGame(F call)
     {
         ++gameDepth_;
         const int result = call();

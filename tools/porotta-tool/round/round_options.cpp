@@ -27,14 +27,12 @@ namespace {
 bool optionValue(int argc, char** argv, int& i, const char* name, std::string& value)
 {
     const size_t length = std::strlen(name);
-    if (std::strncmp(argv[i], name, length) != 0)
-        return false;
+    if (std::strncmp(argv[i], name, length) != 0) return false;
     if (argv[i][length] == '=') {
         value = argv[i] + length + 1;
         return true;
     }
-    if (argv[i][length] != '\0')
-        return false;
+    if (argv[i][length] != '\0') return false;
     value = i + 1 < argc ? argv[++i] : "";
     return true;
 }
@@ -42,8 +40,7 @@ bool optionValue(int argc, char** argv, int& i, const char* name, std::string& v
 bool parseFrame(const std::string& text, FrameRequest& frame)
 {
     const size_t colon = text.find(':');
-    if (colon == std::string::npos || colon + 1 >= text.size())
-        return false;
+    if (colon == std::string::npos || colon + 1 >= text.size()) return false;
     if (!parseRoundNumber(text.substr(0, colon), kRoundMaxMs, frame.step) || frame.step == 0)
         return false;
     frame.path = text.substr(colon + 1);
@@ -62,8 +59,7 @@ bool parseDisplayBits(const std::string& text, int& bits)
 
 bool needsFileName(const char* option, const std::string& value, std::string& error)
 {
-    if (!value.empty())
-        return true;
+    if (!value.empty()) return true;
     error = std::string(option) + " needs a file name";
     return false;
 }
@@ -74,18 +70,14 @@ bool outputsAreDistinct(const RoundOptions& o, std::string& error)
 {
     std::vector<std::string> paths;
     for (const std::string* p : {&o.tracePath, &o.soundsPath})
-        if (!p->empty())
-            paths.push_back(*p);
-    for (const FrameRequest& f : o.frames)
-        paths.push_back(f.path);
+        if (!p->empty()) paths.push_back(*p);
+    for (const FrameRequest& f : o.frames) paths.push_back(f.path);
     std::set<std::filesystem::path> seen;
     for (const std::string& p : paths) {
         std::error_code ec;
         std::filesystem::path file = std::filesystem::absolute(p, ec);
-        if (!ec)
-            file = std::filesystem::weakly_canonical(file, ec);
-        if (ec)
-            file = std::filesystem::path(p).lexically_normal();
+        if (!ec) file = std::filesystem::weakly_canonical(file, ec);
+        if (ec) file = std::filesystem::path(p).lexically_normal();
         if (!seen.insert(file).second) {
             error = "'" + p + "' is given for more than one output";
             return false;
@@ -107,12 +99,10 @@ bool parseRoundOptions(int argc, char** argv, RoundOptions& o, std::string& erro
                 return false;
             }
         } else if (optionValue(argc, argv, i, "--trace", value)) {
-            if (!needsFileName("--trace", value, error))
-                return false;
+            if (!needsFileName("--trace", value, error)) return false;
             o.tracePath = value;
         } else if (optionValue(argc, argv, i, "--sounds", value)) {
-            if (!needsFileName("--sounds", value, error))
-                return false;
+            if (!needsFileName("--sounds", value, error)) return false;
             o.soundsPath = value;
         } else if (optionValue(argc, argv, i, "--frame", value)) {
             FrameRequest frame;

@@ -47,13 +47,10 @@ std::vector<std::string> wordsOf(const std::string& line)
     std::vector<std::string> words;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && isBlank(line[i]))
-            ++i;
+        while (i < line.size() && isBlank(line[i])) ++i;
         const size_t start = i;
-        while (i < line.size() && !isBlank(line[i]))
-            ++i;
-        if (i > start)
-            words.push_back(line.substr(start, i - start));
+        while (i < line.size() && !isBlank(line[i])) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
     }
     return words;
 }
@@ -86,8 +83,7 @@ std::string parseLine(const std::vector<std::string>& w, RoundEvent& e)
     if (!parseRoundNumber(w[0], kRoundMaxMs, e.ms))
         return "time " + quoted(w[0]) + " is not a whole number of milliseconds up to " +
                std::to_string(kRoundMaxMs);
-    if (w.size() < 2)
-        return "missing event after the time";
+    if (w.size() < 2) return "missing event after the time";
     if (!eventKind(w[1], e.kind))
         return "unknown event " + quoted(w[1]) +
                " (down, up, rdown, rup, move, start, pause, reset)";
@@ -96,10 +92,8 @@ std::string parseLine(const std::vector<std::string>& w, RoundEvent& e)
             return quoted(w[1]) + " takes no coordinates (button events use the last move)";
         return {};
     }
-    if (w.size() < 4)
-        return "move needs X and Y";
-    if (w.size() > 4)
-        return "unexpected text after move X Y";
+    if (w.size() < 4) return "move needs X and Y";
+    if (w.size() > 4) return "unexpected text after move X Y";
     if (!parseCoordinate(w[2], e.x) || !parseCoordinate(w[3], e.y))
         return "coordinates must be whole numbers from -32768 to 32767";
     return {};
@@ -109,16 +103,13 @@ std::string parseLine(const std::vector<std::string>& w, RoundEvent& e)
 
 bool parseRoundNumber(const std::string& text, uint32_t max, uint32_t& value)
 {
-    if (text.empty() || text.size() > 10)
-        return false;
+    if (text.empty() || text.size() > 10) return false;
     uint64_t v = 0;
     for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
         v = v * 10 + static_cast<uint64_t>(c - '0');
     }
-    if (v > max)
-        return false;
+    if (v > max) return false;
     value = static_cast<uint32_t>(v);
     return true;
 }
@@ -129,13 +120,13 @@ bool parseRoundScript(std::istream& in, std::vector<RoundEvent>& events, std::st
     uint32_t lastMs = 0;
     for (int number = 1; std::getline(in, line); ++number) {
         const std::vector<std::string> words = wordsOf(line);
-        if (words.empty() || words[0][0] == '#')
-            continue;
+        if (words.empty() || words[0][0] == '#') continue;
         RoundEvent e;
         e.line = number;
         std::string problem = parseLine(words, e);
         if (problem.empty() && e.ms < lastMs)
-            problem = "time " + std::to_string(e.ms) + " goes back before " + std::to_string(lastMs);
+            problem =
+                "time " + std::to_string(e.ms) + " goes back before " + std::to_string(lastMs);
         if (!problem.empty()) {
             error = "line " + std::to_string(number) + ": " + problem;
             return false;

@@ -65,8 +65,7 @@ RoundSession::RoundSession(const RoundOptions& options, RoundOutputs& out)
     activeSession = this;
     klGameSoundHook = hearSound;
     pq::setClock(&clock_);
-    if (options.displayBits)
-        pq::setDisplayBits(options.displayBits);
+    if (options.displayBits) pq::setDisplayBits(options.displayBits);
     pq::headlessAudioLog().clearEvents();
 }
 
@@ -129,17 +128,14 @@ bool RoundSession::startGame(std::string& error)
 void RoundSession::afterStep()
 {
     ++steps_;
-    if (!options_.tracePath.empty())
-        out_.trace += formatTraceRow(steps_, clock_.timeMs());
+    if (!options_.tracePath.empty()) out_.trace += formatTraceRow(steps_, clock_.timeMs());
 }
 
 void RoundSession::soundRequested(int slot, int play, int loop)
 {
-    if (options_.soundsPath.empty())
-        return;
+    if (options_.soundsPath.empty()) return;
     std::string name = host_.assetNameOf(klSoundName(slot));
-    if (name.empty())
-        name = "slot" + std::to_string(slot);
+    if (name.empty()) name = "slot" + std::to_string(slot);
     out_.sounds += std::to_string(steps_ + 1) + (play ? " play " : " stop ") + name +
                    (play && loop ? " loop\n" : "\n");
 }
@@ -167,16 +163,13 @@ void RoundSession::deliver(const RoundEvent& e)
 // The picture of a step is the first one presented after it.
 bool RoundSession::captureFrames(std::string& error)
 {
-    if (window_.presents == presentsSeen_)
-        return true;
+    if (window_.presents == presentsSeen_) return true;
     presentsSeen_ = window_.presents;
-    if (capturedStep_ == steps_)
-        return true;
+    if (capturedStep_ == steps_) return true;
     capturedStep_ = steps_;
     std::string png;
     for (const FrameRequest& f : options_.frames) {
-        if (f.step != steps_)
-            continue;
+        if (f.step != steps_) continue;
         if (png.empty())
             png = encodePng(window_.picture, window_.pictureWidth, window_.pictureHeight);
         if (!out_.writeFrame)
@@ -191,8 +184,7 @@ bool RoundSession::captureFrames(std::string& error)
 // no round is running; a paused game can't go on without input either.
 bool RoundSession::finished(uint32_t ms, uint32_t lastEventMs)
 {
-    if (options_.untilMs)
-        return ms >= *options_.untilMs;
+    if (options_.untilMs) return ms >= *options_.untilMs;
     return ms >= lastEventMs && host_.runState() != klRunRunning;
 }
 
@@ -207,20 +199,17 @@ std::string RoundSession::closeReason() const
 bool RoundSession::run(const std::vector<RoundEvent>& events, std::string& error)
 {
     clock_.set(0);
-    if (!startGame(error))
-        return false;
+    if (!startGame(error)) return false;
     const uint32_t lastEventMs = events.empty() ? 0 : events.back().ms;
     size_t next = 0;
     for (uint32_t ms = 0;; ++ms) {
         clock_.set(ms);
         for (; next < events.size() && events[next].ms == ms; ++next) {
             deliver(events[next]);
-            if (!captureFrames(error))
-                return false;
+            if (!captureFrames(error)) return false;
         }
         host_.tick();
-        if (!captureFrames(error))
-            return false;
+        if (!captureFrames(error)) return false;
         if (window_.destroyed) {
             error = "the game closed: " + closeReason();
             return false;
@@ -239,8 +228,8 @@ bool RoundSession::run(const std::vector<RoundEvent>& events, std::string& error
     out_.rounds = host_.outcomes();
     for (const FrameRequest& f : options_.frames)
         if (f.step > steps_) {
-            error = "step " + std::to_string(f.step) + " was never drawn (the run ended after step " +
-                    std::to_string(steps_) + ")";
+            error = "step " + std::to_string(f.step) +
+                    " was never drawn (the run ended after step " + std::to_string(steps_) + ")";
             return false;
         }
     return true;

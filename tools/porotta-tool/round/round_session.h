@@ -23,8 +23,8 @@ struct RoundOutputs {
     // however many requests name it); false with `error` ends the run.
     std::function<bool(const std::string& path, const std::string& png, std::string& error)>
         writeFrame;
-    uint32_t steps = 0;               // logic steps the game ran
-    uint32_t endMs = 0;               // millisecond of the last tick
+    uint32_t steps = 0;  // logic steps the game ran
+    uint32_t endMs = 0;  // millisecond of the last tick
 };
 
 // Runs the script. False with `error` when the game could not run to the end
