@@ -3,7 +3,7 @@
 # nothing when they are all present. Works as root or through sudo.
 set -eu
 PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libopenal-dev libopenal1
- desktop-file-utils appstream
+ desktop-file-utils appstream clang-format
  libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-dejavu-core
  xvfb xauth xdotool
  libgl1-mesa-dev"
