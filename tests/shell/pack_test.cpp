@@ -12,6 +12,7 @@
 
 #include "common/scratch_dir.h"
 #include "platform/resources.h"
+#include "platform/temp_files.h"
 #include "shell/mg_pack.h"
 #include "shell/pack_format.h"
 
@@ -193,8 +194,10 @@ TEST_F(PackTest, FailedOpensSayWhy)
     } cases[] = {
         {gone, "temporary folder " + gone + "/: No such file or directory"},
         {std::string(300, 'x'), "the temporary folder (TMPDIR) is too long"},
-        // Short enough itself, too long with a file name added.
-        {(temp_.path() / std::string(244 - temp_.path().string().size(), 'y')).string(),
+        // Short enough itself (with its slash), too long with any file name
+        // added, whatever the length of the process id in it.
+        {(temp_.path() / std::string(pq::kTempPathMax - 3 - temp_.path().string().size(), 'y'))
+             .string(),
          "File name too long"},
     };
     for (const auto& c : cases) {
