@@ -91,6 +91,10 @@ echo "program  $program"
 echo "window   mapped $((mapped - launched)) ms after launch"
 echo "memory   $((rss_kib / 1024)) MiB resident 5 s after the window appeared"
 
+# The first window is the opening's; the frame is the one with the title.
+window=$(xdotool search --onlyvisible --pid "$program_pid" --name 'ポロッタ' 2>/dev/null | head -n 1 || true)
+[[ -n $window ]] || { echo "measure.sh: the frame never appeared" >&2; exit 1; }
+
 measure title
 
 # A round: click into the picture to start, then hold and release in a rhythm.
