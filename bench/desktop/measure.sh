@@ -94,11 +94,14 @@ echo "memory   $((rss_kib / 1024)) MiB resident 5 s after the window appeared"
 # The first window is the opening's; the frame is the one with the title.
 window=$(xdotool search --onlyvisible --pid "$program_pid" --name 'ポロッタ' 2>/dev/null | head -n 1 || true)
 [[ -n $window ]] || { echo "measure.sh: the frame never appeared" >&2; exit 1; }
+# With no window manager nothing activates the frame, and an inactive frame
+# neither ticks nor takes keys.
+xdotool windowfocus --sync "$window"
 
 measure title
 
 # A round: click into the picture to start, then hold and release in a rhythm.
-xdotool mousemove --window "$window" 200 150 click --window "$window" 1
+xdotool mousemove --window "$window" 200 150 click 1
 (
     while true; do
         xdotool mousedown 1; sleep 0.6
@@ -112,5 +115,5 @@ wait "$rhythm_pid" 2>/dev/null || true
 rhythm_pid=""
 xdotool mouseup 1 >/dev/null 2>&1 || true
 
-xdotool key --window "$window" F6
+xdotool key F6
 measure paused

@@ -314,7 +314,13 @@ void CMgFrame::viewMessage(const pq::Message& m)
         return;
     }
     if (!initialised_ || destroyed_) return;
-    if (isButtonDown(m.id)) runState_.viewMessage(m.id);
+    if (isButtonDown(m.id)) {
+        // A click may start the game: the bar must show it at once, or the
+        // stop button (and F6 with it) stays disabled for the whole round.
+        const int before = runState_.state();
+        runState_.viewMessage(m.id);
+        if (runState_.state() != before) updateButtons();
+    }
     game_->message(m);
     if (m.id == pq::msg::Paint) game_->tick(0);
 }

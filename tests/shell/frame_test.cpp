@@ -86,6 +86,12 @@ TEST_F(FrameTest, ClicksStartAStoppedGameAndCountStraightIntoTheRecord)
     click();
     EXPECT_EQ((Calls{"started", "message 513"}), calls);
     EXPECT_EQ(klRunRunning, frame->runState());
+    // The bar shows the round a click started: stop (and so F6) works at once.
+    EXPECT_TRUE(stopEnabled());
+    frame->command(kCmdToggleStop);
+    EXPECT_EQ(klRunPaused, frame->runState());
+    frame->command(kCmdToggleStop);
+    calls.clear();
 
     for (uint32_t id :
          {msg::LButtonUp, msg::MouseMove, msg::RButtonDown, msg::LButtonDblClk, msg::RButtonDblClk})
