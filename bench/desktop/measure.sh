@@ -74,15 +74,31 @@ switches() {
         awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
 clock_ticks=$(getconf CLK_TCK)
+# "thread-name switches" for every thread there is now, one line each.
+thread_switches() {
+    local task
+    for task in /proc/"$program_pid"/task/*; do
+        awk -v name="$(tr ' ' '_' <"$task/comm" 2>/dev/null)" \
+            '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print name, n + 0 }' \
+            "$task/status" 2>/dev/null || true
+    done
+}
 
 measure() {
     local state=$1
     local cpu0 sw0 t0 cpu1 sw1 t1
+    thread_switches >"$scratch/threads0"
     cpu0=$(cpu_ticks); sw0=$(switches); t0=$(now_ms)
     sleep "$seconds"
     cpu1=$(cpu_ticks); sw1=$(switches); t1=$(now_ms)
+    thread_switches >"$scratch/threads1"
     awk -v s="$state" -v c=$((cpu1 - cpu0)) -v w=$((sw1 - sw0)) -v ms=$((t1 - t0)) -v hz="$clock_ticks" \
         'BEGIN { printf "%-8s cpu %6.2f %%  wake-ups %7.1f /s\n", s, 100 * c / hz / (ms / 1000), w / (ms / 1000) }'
+    # Which threads woke: threads of the same name are summed.
+    awk -v ms=$((t1 - t0)) 'NR == FNR { before[$1] += $2; next } { after[$1] += $2 }
+        END { for (n in after) if (after[n] - before[n] > 0)
+                  printf "           %-16s %7.1f /s\n", n, (after[n] - before[n]) / (ms / 1000) }' \
+        "$scratch/threads0" "$scratch/threads1" | sort -k2 -nr
 }
 
 sleep 5

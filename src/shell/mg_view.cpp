@@ -204,9 +204,11 @@ void CMgView::enterEvent(QEnterEvent* e)
 }
 
 // The pointer left: where it went is read once, so the system pointer comes
-// back at once; outside the view its exact place no longer matters.
+// back at once; outside the view its exact place no longer matters. The game
+// hears of it, so a resting game still swaps its own pointer for the system's.
 void CMgView::leaveEvent(QEvent* e)
 {
     readPointerFromServer();
+    if (!destroyed_) deliver(pq::msg::MouseLeave);
     QWidget::leaveEvent(e);
 }
