@@ -7,10 +7,7 @@ namespace pq {
 
 namespace {
 
-int64_t area(const Rect& r)
-{
-    return int64_t{r.right - r.left} * int64_t{r.bottom - r.top};
-}
+int64_t area(const Rect& r) { return int64_t{r.right - r.left} * int64_t{r.bottom - r.top}; }
 
 bool overlap(const Rect& a, const Rect& b) { return !isEmpty(intersection(a, b)); }
 

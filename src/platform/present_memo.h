@@ -19,8 +19,8 @@ public:
     // pixels per row) up to date with `back`, given the places written since
     // the last present. Answers the places of `out` that changed, for the
     // presenter to show; none when nothing did.
-    DirtyRects update(const Surface& back, const SystemPalette& palette,
-                      const DirtyRects& changed, uint32_t* out, size_t outStride);
+    DirtyRects update(const Surface& back, const SystemPalette& palette, const DirtyRects& changed,
+                      uint32_t* out, size_t outStride);
 
     // The next update converts all of the surface.
     void forget() { surface_ = nullptr; }

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include "platform/surface.h"
 #include "platform/system_palette.h"
@@ -34,6 +36,8 @@ CMgView::CMgView(int width, int height, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
+    // A window of its own on X11, so frames can go straight into it.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) setAttribute(Qt::WA_NativeWindow);
 }
 
 void CMgView::deliver(uint32_t id, intptr_t lParam)
@@ -43,14 +47,32 @@ void CMgView::deliver(uint32_t id, intptr_t lParam)
 
 void CMgView::notifyMoved()
 {
+    originKnown_ = false;
     const pq::Point origin = clientOrigin();
     deliver(pq::msg::Move, pq::packPoint(origin.x, origin.y));
 }
 
+// Asked on every step; worked out again only after the frame or the view moved.
 pq::Point CMgView::clientOrigin()
 {
-    const QPoint p = mapToGlobal(QPoint(0, 0));
-    return {p.x(), p.y()};
+    if (!originKnown_) {
+        const QPoint p = mapToGlobal(QPoint(0, 0));
+        origin_ = {p.x(), p.y()};
+        originKnown_ = true;
+    }
+    return origin_;
+}
+
+void CMgView::moveEvent(QMoveEvent* e)
+{
+    originKnown_ = false;
+    QWidget::moveEvent(e);
+}
+
+void CMgView::showEvent(QShowEvent* e)
+{
+    originKnown_ = false;
+    QWidget::showEvent(e);
 }
 
 void CMgView::readPointerFromServer()
@@ -100,10 +122,31 @@ bool CMgView::present(const pq::Surface& back, const pq::SystemPalette& palette,
         shown_.update(back, palette, changed, reinterpret_cast<uint32_t*>(picture_.bits()),
                       static_cast<size_t>(picture_.bytesPerLine()) / sizeof(uint32_t));
     ++presents_;
-    if (places.empty() || painting_) return true;
+    if (places.empty() || painting_ || presentDirectly(places)) return true;
     // The view is as large as the picture, so its places are the view's.
     presentPending_ = true;
-    for (const pq::Rect& r : places) update(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    QRegion region;
+    for (const pq::Rect& r : places)
+        region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    update(region);
+    return true;
+}
+
+// Straight into the native window, where there is one that takes the pixels
+// as they are and the screen shows one picture pixel per screen pixel. Only
+// the view's own repaints (exposure) still go through the toolkit, and they
+// paint the same picture, so the two ways never disagree on screen.
+bool CMgView::presentDirectly(const pq::DirtyRects& places)
+{
+    if (!testAttribute(Qt::WA_NativeWindow) || devicePixelRatioF() != 1.0) return false;
+    if (!directTried_) {
+        directTried_ = true;
+        direct_ = pq::XcbWindowPainter::create(*this);
+    }
+    if (!direct_) return false;
+    for (const pq::Rect& r : places)
+        direct_->put(picture_, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    direct_->flush();
     return true;
 }
 

@@ -12,11 +12,13 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/dirty_rects.h"
 #include "platform/game_window.h"
 #include "platform/present_memo.h"
+#include "platform/qt/xcb_window_painter.h"
 
 class CMgView final : public QWidget, public pq::GameWindow {
 public:
@@ -63,12 +65,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void deliver(uint32_t id, intptr_t lParam = 0);
     void deliverMouse(uint32_t left, uint32_t right, QMouseEvent* e);
     void deliverPointer(QPoint local, QPoint global);
     void readPointerFromServer();
+    bool presentDirectly(const pq::DirtyRects& places);
 
     MessageHandler handler_;
     QImage picture_;
@@ -81,6 +86,10 @@ private:
     // What picture_ shows: only the places that changed since are converted
     // and repainted, nothing when none did.
     pq::PresentMemo shown_;
+    std::unique_ptr<pq::XcbWindowPainter> direct_;  // none: presents repaint through the toolkit
+    bool directTried_ = false;
+    pq::Point origin_{};  // clientOrigin(), while originKnown_
+    bool originKnown_ = false;
     // The pointer's screen position from the last mouse event, or read when
     // the view was shown or the pointer left it; not known before that.
     pq::Point cursor_{-1, -1};

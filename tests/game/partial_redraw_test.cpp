@@ -85,8 +85,8 @@ protected:
         pq::convertToRgb32(*back, pq::systemPalette(), whole.data(),
                            static_cast<size_t>(back->width()));
         ASSERT_EQ(window.picture.size(), whole.size());
-        ASSERT_EQ(0, std::memcmp(window.picture.data(), whole.data(),
-                                 whole.size() * sizeof(uint32_t)));
+        ASSERT_EQ(
+            0, std::memcmp(window.picture.data(), whole.data(), whole.size() * sizeof(uint32_t)));
     }
 };
 

@@ -217,7 +217,13 @@ std::unique_ptr<AudioDevice> openOpenAlAudioDevice()
         trace("openal: no output device; sound disabled\n");
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // Every sound of the game is recorded at 22050 Hz: mixing at that rate
+    // needs no resampling and half the work of the usual 44.1 or 48 kHz. The
+    // device may still pick another rate; the attribute is only a request.
+    // The master gain already keeps the loudest mix below full scale, so the
+    // limiter, which works out a gain for every sample, is left off.
+    const ALCint attributes[] = {ALC_FREQUENCY, 22050, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         trace("openal: no context; sound disabled\n");
         if (context) alcDestroyContext(context);

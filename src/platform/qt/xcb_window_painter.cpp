@@ -1,0 +1,106 @@
+#include "platform/qt/xcb_window_painter.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(PQ_HAVE_XCB)
+#include <xcb/xcb.h>
+#endif
+
+namespace pq {
+
+#if defined(PQ_HAVE_XCB)
+
+namespace {
+
+constexpr size_t kPutImageHeaderBytes = 24;
+
+xcb_connection_t* x11Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// 24-bit pixels stored in 32 bits in the host's byte order: exactly the
+// bytes of a QImage::Format_RGB32 row.
+bool takesRgb32AsIs(xcb_connection_t* c)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const bool hostOrder = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) ==
+                           (std::endian::native == std::endian::little);
+    if (!hostOrder) return false;
+    xcb_format_iterator_t f = xcb_setup_pixmap_formats_iterator(setup);
+    for (; f.rem; xcb_format_next(&f))
+        if (f.data->depth == 24) return f.data->bits_per_pixel == 32;
+    return false;
+}
+
+bool windowDepthIs24(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_get_geometry_reply_t* reply =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    const bool ok = reply && reply->depth == 24;
+    std::free(reply);
+    return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<XcbWindowPainter> XcbWindowPainter::create(QWidget& nativeWidget)
+{
+    xcb_connection_t* c = x11Connection();
+    if (!c || !takesRgb32AsIs(c)) return nullptr;
+    const auto window = static_cast<xcb_window_t>(nativeWidget.winId());
+    if (!window || !windowDepthIs24(c, window)) return nullptr;
+    const size_t maxBytes = size_t{xcb_get_maximum_request_length(c)} * 4;
+    if (maxBytes <= kPutImageHeaderBytes) return nullptr;
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, window, 0, nullptr);
+    return std::unique_ptr<XcbWindowPainter>(new XcbWindowPainter(c, window, gc, maxBytes));
+}
+
+XcbWindowPainter::XcbWindowPainter(xcb_connection_t* connection, uint32_t window, uint32_t gc,
+                                   size_t maxRequestBytes)
+    : connection_(connection), window_(window), gc_(gc), maxRequestBytes_(maxRequestBytes)
+{}
+
+XcbWindowPainter::~XcbWindowPainter() { xcb_free_gc(connection_, gc_); }
+
+void XcbWindowPainter::put(const QImage& picture, const QRect& area)
+{
+    const QRect r = area.intersected(picture.rect());
+    if (r.isEmpty() || picture.format() != QImage::Format_RGB32) return;
+    const int width = r.width();
+    const size_t rowBytes = size_t(width) * 4;
+    const int rowsPerRequest =
+        static_cast<int>(std::max<size_t>(1, (maxRequestBytes_ - kPutImageHeaderBytes) / rowBytes));
+    for (int top = r.top(); top <= r.bottom(); top += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, r.bottom() + 1 - top);
+        rows_.resize(size_t(width) * size_t(rows));
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(&rows_[size_t(y) * size_t(width)],
+                        picture.constScanLine(top + y) + size_t(r.left()) * 4, rowBytes);
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
+                      static_cast<uint16_t>(width), static_cast<uint16_t>(rows),
+                      static_cast<int16_t>(r.left()), static_cast<int16_t>(top), 0, 24,
+                      static_cast<uint32_t>(rowBytes * size_t(rows)),
+                      reinterpret_cast<const uint8_t*>(rows_.data()));
+    }
+}
+
+void XcbWindowPainter::flush() { xcb_flush(connection_); }
+
+#else  // without the X11 client library there is never a direct way
+
+std::unique_ptr<XcbWindowPainter> XcbWindowPainter::create(QWidget&) { return nullptr; }
+XcbWindowPainter::~XcbWindowPainter() = default;
+void XcbWindowPainter::put(const QImage&, const QRect&) {}
+void XcbWindowPainter::flush() {}
+
+#endif
+
+}  // namespace pq

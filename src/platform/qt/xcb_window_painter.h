@@ -1,0 +1,42 @@
+// Puts parts of a picture straight into a native X11 window: one request per
+// part and no reply, event or copy through the toolkit's window buffer. The
+// game view presents its frames this way where it can, 62.5 times a second.
+#pragma once
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace pq {
+
+class XcbWindowPainter {
+public:
+    // None unless the application runs on X11 and the widget's native window
+    // takes 32-bit 0x00RRGGBB pixels as they are (depth 24, 32 bits per pixel,
+    // this machine's byte order). Asks the server once, for the depth.
+    static std::unique_ptr<XcbWindowPainter> create(QWidget& nativeWidget);
+    ~XcbWindowPainter();
+    XcbWindowPainter(const XcbWindowPainter&) = delete;
+    XcbWindowPainter& operator=(const XcbWindowPainter&) = delete;
+
+    // Copies `area` of the picture (QImage::Format_RGB32, one picture pixel
+    // per window pixel) to the same place in the window. Sent at flush().
+    void put(const QImage& picture, const QRect& area);
+    void flush();
+
+private:
+    XcbWindowPainter(xcb_connection_t* connection, uint32_t window, uint32_t gc,
+                     size_t maxRequestBytes);
+
+    xcb_connection_t* connection_;
+    uint32_t window_;
+    uint32_t gc_;
+    size_t maxRequestBytes_;
+    std::vector<uint32_t> rows_;  // an area's rows side by side, as the request wants them
+};
+
+}  // namespace pq
