@@ -146,14 +146,14 @@ start_session_bus() {
 
 read_round_trips() { od -An -t u8 -N 8 "$counter" | tr -d ' '; }
 
-# Measures the current state for $seconds, sampling the threads once a
-# second, and appends its lines to the results.
+# Measures the current state for $seconds, sampling the threads every
+# sample_interval, and appends its lines to the results.
 measure_state() {
     local state=$1 t0 t1 ticks0 ticks1 trips0 trips1 counts
     start_thread_counts
     t0=$(now_us); ticks0=$(process_ticks); trips0=$(read_round_trips)
-    for ((i = 0; i < seconds; ++i)); do
-        sleep 1
+    while (($(now_us) - t0 < seconds * 1000000)); do
+        nap "$sample_interval"
         sample_threads
     done
     t1=$(now_us); ticks1=$(process_ticks); trips1=$(read_round_trips)

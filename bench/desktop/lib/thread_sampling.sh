@@ -5,13 +5,20 @@
 # Context switches are kept per thread id: a thread that ends during a state
 # keeps the last count read, and one that starts during it counts from zero,
 # so the total is the sum over every thread seen. A thread that lives and
-# dies between two samples is not seen at all; sample often enough for the
-# threads of interest (once a second for a desktop program).
+# dies between two samples is not seen at all, and one that ends counts only
+# up to the last sample before its end; sample_interval keeps the gap short.
 
 declare -A thread_name=() thread_switches=() thread_cpu_ns=()
 declare -A start_switches=() start_cpu_ns=()
 
+sample_interval=0.25
+
 now_us() { echo "${EPOCHREALTIME/./}"; }
+
+# Sleeps without starting a process: a read that times out on a pipe nobody
+# writes to.
+exec {nap_fd}<> <(:)
+nap() { read -r -t "$1" -u "$nap_fd" _ || true; }
 
 # CPU ticks (user + system, 1/CLK_TCK s) of the whole process, ended threads
 # included.
