@@ -13,6 +13,7 @@
 # alone. Its states, and how another reference is driven, are described in
 # lib/drivers.sh.
 set -euo pipefail
+# shellcheck source=bench/desktop/lib/setup.sh
 source "$(dirname "$0")/lib/setup.sh"
 
 positional=()
@@ -35,7 +36,8 @@ if [[ ${#reference[@]} -eq 0 ]]; then
     reference=("$(PATH=$PATH:/usr/games command -v kbounce || true)")
     if [[ -z ${reference[0]} ]]; then
         echo "compare.sh: the reference game is not installed; measuring ours alone." >&2
-        echo "compare.sh: for the benchmark only: apt-get install --no-install-recommends kbounce" >&2
+        echo "compare.sh: for the benchmark only:" \
+            "apt-get install --no-install-recommends kbounce" >&2
         reference=()
     fi
 elif ! command -v "${reference[0]}" >/dev/null; then
@@ -47,7 +49,14 @@ setup_measurement compare.sh
 measure_program ours ours "$seconds" "$results" "$program"
 labels=(ours)
 if [[ ${#reference[@]} -gt 0 ]]; then
+    set +e  # ours is still worth printing when the reference fails
     measure_program reference reference "$seconds" "$results" "${reference[@]}"
-    labels+=(reference)
+    reference_status=$?
+    set -e
+    if [[ $reference_status -eq 0 ]]; then
+        labels+=(reference)
+    else
+        echo "compare.sh: the reference could not be measured; ours alone follows" >&2
+    fi
 fi
 print_report "$results" "${labels[@]}"

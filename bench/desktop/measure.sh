@@ -24,6 +24,7 @@
 # program does and costs one atomic add per reply. Checked against xtrace's
 # replies on the same run (README.md, "Benchmarks").
 set -euo pipefail
+# shellcheck source=bench/desktop/lib/setup.sh
 source "$(dirname "$0")/lib/setup.sh"
 
 program=${1:-$(our_program)}

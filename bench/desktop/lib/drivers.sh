@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # How each measured program is driven into its three states. A driver NAME
 # provides NAME_prepare (before launch, in the program's fresh configuration
 # folder), NAME_main_window PID (the window to activate and click into),

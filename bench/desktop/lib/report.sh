@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Prints what measure_program wrote, for one or more programs:
 #
 #   print_report RESULTS LABEL...
@@ -35,8 +36,8 @@ print_report() {
     for state in title playing paused; do
         for label in "$@"; do
             awk -F '\t' -v s="$state" -v l="$label" '$1 == s && ($3 > 0 || $4 > 0) {
-                    line = sprintf("%-8s %-9s %7s  %-16s %8.1f /s %6.2f %%  %s", s, l, $2, $6, $3, $4,
-                                   $5 == "-" ? "" : $5)
+                    line = sprintf("%-8s %-9s %7s  %-16s %8.1f /s %6.2f %%  %s",
+                                   s, l, $2, $6, $3, $4, $5 == "-" ? "" : $5)
                     sub(/ +$/, "", line)
                     print line
                 }' "$results/$label.threads"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # One measured program: its own virtual X server, session bus and folders,
 # launched with the round-trip counter preloaded, driven through the title,
 # a round played and paused. Needs thread_sampling.sh and drivers.sh.
@@ -15,6 +16,7 @@ rhythm_seconds_up=0.4
 clock_ticks=$(getconf CLK_TCK)
 
 measure_program() (
+    set -eu  # also when the caller tests the outcome, where bash would drop -e
     local label=$1 driver=$2 seconds=$3 results=$4
     shift 4
     local scratch xvfb_pid="" bus_pid="" rhythm_pid=""
@@ -24,10 +26,7 @@ measure_program() (
     end_session() {
         set +e
         stop_rhythm
-        if [[ -n $program_pid ]] && kill -0 "$program_pid" 2>/dev/null; then
-            kill -TERM "$program_pid" 2>/dev/null
-            wait "$program_pid" 2>/dev/null
-        fi
+        stop_program
         [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null
         if [[ -n $xvfb_pid ]]; then
             kill "$xvfb_pid" 2>/dev/null
@@ -49,8 +48,9 @@ measure_program() (
     PQ_ROUND_TRIP_COUNTER=$counter LD_PRELOAD=$preload "$@" >"$scratch/program.log" 2>&1 &
     program_pid=$!
     until [[ -n $window ]]; do
-        if ! kill -0 "$program_pid" 2>/dev/null; then
-            echo "$label: the program ended before it showed a window:" >&2
+        if ! program_alive; then
+            echo "$label: the program ended before it showed a window" \
+                "(one that names its process in _NET_WM_PID):" >&2
             cat "$scratch/program.log" >&2
             return 1
         fi
@@ -62,7 +62,7 @@ measure_program() (
     {
         printf 'command\t%s\n' "$*"
         printf 'first window ms\t%d\n' $(((mapped - launched) / 1000))
-        printf 'resident MiB\t%d\n' $(($(awk '/^VmRSS/ { print $2 }' "/proc/$program_pid/status") / 1024))
+        awk '/^VmRSS/ { printf "resident MiB\t%d\n", $2 / 1024 }' "/proc/$program_pid/status"
     } >"$results/$label.info"
 
     window=$("${driver}_main_window" "$program_pid")
@@ -81,16 +81,30 @@ measure_program() (
     "${driver}_pause" "$window"
     measure_state paused
 
-    local owner
+    local owner why=""
     owner=$(od -An -t u8 -j 8 -N 8 "$counter" | tr -d ' ')
     if [[ -z $round_trip_library ]]; then
-        printf 'round trips\tnot counted (no counter library)\n' >>"$results/$label.info"
+        why="no counter library"
     elif [[ $owner != "$program_pid" ]]; then
-        printf 'round trips\tnot counted (the program never waited through libxcb)\n' \
-            >>"$results/$label.info"
+        why="the program never waited for a reply through libxcb"
+    fi
+    if [[ -n $why ]]; then
+        printf 'round trips\tnot counted (%s)\n' "$why" >>"$results/$label.info"
         sed -i 's/\t[^\t]*$/\t-/' "$results/$label.states"
     fi
 )
+
+# Asks the program to end, and ends it when it has not after 5 s.
+stop_program() {
+    [[ -n $program_pid ]] && kill -TERM "$program_pid" 2>/dev/null || return 0
+    for _ in $(seq 100); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        nap 0.05
+    done
+    kill -KILL "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+    return 0
+}
 
 # The mouse held and released in a rhythm where the pointer is.
 start_rhythm() {
@@ -115,7 +129,10 @@ start_virtual_display() {
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 400); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-    DISPLAY=$display xdpyinfo >/dev/null 2>&1 || { echo "Xvfb $display did not start" >&2; return 1; }
+    if ! DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
+        echo "Xvfb $display did not start" >&2
+        return 1
+    fi
     export DISPLAY=$display
 }
 
@@ -156,14 +173,19 @@ measure_state() {
         nap "$sample_interval"
         sample_threads
     done
+    if ! program_alive; then
+        echo "$label: the program ended during the state '$state':" >&2
+        cat "$scratch/program.log" >&2
+        return 1
+    fi
     t1=$(now_us); ticks1=$(process_ticks); trips1=$(read_round_trips)
     counts=$(thread_counts)
-    local per_second="-v s=$state -v seconds=$(((t1 - t0) / 1000))e-3 -v hz=$clock_ticks"
-    # shellcheck disable=SC2086
-    awk -F '\t' -v OFS='\t' $per_second '{ print s, $1, $2 / seconds, 100 * $3 / 1e9 / seconds, $4, $5 }' \
+    local per_second=(-v "s=$state" -v "seconds=$(((t1 - t0) / 1000))e-3" -v "hz=$clock_ticks")
+    awk -F '\t' -v OFS='\t' "${per_second[@]}" \
+        '{ print s, $1, $2 / seconds, 100 * $3 / 1e9 / seconds, $4, $5 }' \
         <<<"$counts" >>"$results/$label.threads"
-    # shellcheck disable=SC2086
-    awk -F '\t' -v OFS='\t' $per_second -v ticks=$((ticks1 - ticks0)) -v trips=$((trips1 - trips0)) \
-        '{ switches += $2 } END { print s, 100 * ticks / hz / seconds, switches / seconds, trips / seconds }' \
+    awk -F '\t' -v OFS='\t' "${per_second[@]}" -v ticks=$((ticks1 - ticks0)) \
+        -v trips=$((trips1 - trips0)) '{ switches += $2 } END {
+            print s, 100 * ticks / hz / seconds, switches / seconds, trips / seconds }' \
         <<<"$counts" >>"$results/$label.states"
 }

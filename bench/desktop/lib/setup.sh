@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What both entry scripts need before measuring: the tools, a scratch folder
 # for the results and the round-trip counter library compiled into it.
 # Sets results and round_trip_library; removes the folder at exit.
@@ -21,7 +22,10 @@ our_program() {
 setup_measurement() {
     local tool
     for tool in Xvfb xdotool xdpyinfo od; do
-        command -v "$tool" >/dev/null || { echo "$1: $tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
+        if ! command -v "$tool" >/dev/null; then
+            echo "$1: $tool is missing (scripts/install-deps.sh)" >&2
+            exit 2
+        fi
     done
     results=$(mktemp -d)
     trap 'rm -rf "$results"' EXIT
@@ -36,5 +40,8 @@ setup_measurement() {
 
 # check_seconds TOOL_NAME SECONDS
 check_seconds() {
-    [[ $2 =~ ^[1-9][0-9]*$ ]] || { echo "$1: seconds per state must be a whole number, not '$2'" >&2; exit 2; }
+    if [[ ! $2 =~ ^[1-9][0-9]*$ ]]; then
+        echo "$1: seconds per state must be a whole number, not '$2'" >&2
+        exit 2
+    fi
 }

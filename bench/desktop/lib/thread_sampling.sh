@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Counters of the measured process read from /proc with bash builtins only,
 # so taking a sample starts no process and barely disturbs what is measured.
 # The caller sets program_pid.
@@ -19,6 +20,15 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 # writes to.
 exec {nap_fd}<> <(:)
 nap() { read -r -t "$1" -u "$nap_fd" _ || true; }
+
+# True while the program runs (a process that ended but is not reaped yet
+# still has its /proc entry, as a zombie).
+program_alive() {
+    local line
+    read -r line 2>/dev/null </proc/"$program_pid"/stat || return 1
+    line=${line##*) }
+    [[ ${line:0:1} != Z ]]
+}
 
 # CPU ticks (user + system, 1/CLK_TCK s) of the whole process, ended threads
 # included.
@@ -76,6 +86,7 @@ thread_counts() {
         [[ -d /proc/$program_pid/task/$tid ]] || change=${change:+$change,}ended
         printf '%s\t%s\t%s\t%s\t%s\n' "$tid" \
             $((thread_switches[$tid] - ${start_switches[$tid]:-0})) \
-            $((thread_cpu_ns[$tid] - ${start_cpu_ns[$tid]:-0})) "${change:--}" "${thread_name[$tid]}"
+            $((thread_cpu_ns[$tid] - ${start_cpu_ns[$tid]:-0})) "${change:--}" \
+            "${thread_name[$tid]}"
     done | sort -n
 }
