@@ -31,8 +31,8 @@ print_report() {
         done
     done
     echo
-    echo "threads: wake-ups /s, cpu % of one core (new = started, ended = gone during the state;"
-    echo "threads that neither woke nor ran are left out)"
+    echo "threads: wake-ups /s, cpu % of one core; main = the process's first thread, new = started"
+    echo "and ended = gone during the state; threads that neither woke nor ran are left out"
     for state in title playing paused; do
         for label in "$@"; do
             awk -F '\t' -v s="$state" -v l="$label" '$1 == s && ($3 > 0 || $4 > 0) {

@@ -76,17 +76,20 @@ start_thread_counts() {
     done
 }
 
-# One line per thread seen during the state: tid, switches, CPU ns, how it
-# changed ("new", "ended", "new,ended" or "-") and its name, tab-separated.
+# One line per thread seen during the state, tab-separated: tid, switches,
+# CPU ns, marks ("main" for the thread the process started with, "new" when
+# it started and "ended" when it ended during the state, comma-separated, or
+# "-") and its name.
 thread_counts() {
-    local tid change
+    local tid marks
     for tid in "${!thread_switches[@]}"; do
-        change=""
-        [[ -n ${start_switches[$tid]:-} ]] || change=new
-        [[ -d /proc/$program_pid/task/$tid ]] || change=${change:+$change,}ended
+        marks=""
+        [[ $tid != "$program_pid" ]] || marks=main
+        [[ -n ${start_switches[$tid]:-} ]] || marks=${marks:+$marks,}new
+        [[ -d /proc/$program_pid/task/$tid ]] || marks=${marks:+$marks,}ended
         printf '%s\t%s\t%s\t%s\t%s\n' "$tid" \
             $((thread_switches[$tid] - ${start_switches[$tid]:-0})) \
-            $((thread_cpu_ns[$tid] - ${start_cpu_ns[$tid]:-0})) "${change:--}" \
+            $((thread_cpu_ns[$tid] - ${start_cpu_ns[$tid]:-0})) "${marks:--}" \
             "${thread_name[$tid]}"
     done | sort -n
 }
