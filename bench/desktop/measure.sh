@@ -19,10 +19,19 @@
 # Round trips: round_trip_counter.c, preloaded into the program, counts the
 # waits for a reply in libxcb (through which Qt and Xlib both go). The X
 # server keeps no count of a client's requests, the X-Resource extension
-# reports resources, not traffic, and a protocol proxy (xtrace) adds a hop
-# and a process to every request; the preloaded counter changes nothing the
-# program does and costs one atomic add per reply. Checked against xtrace's
-# replies on the same run (README.md, "Benchmarks").
+# reports resources, not traffic, the RECORD extension needs a recording
+# client of its own and sees every reply, also those nobody waited for, and a
+# protocol proxy (xtrace) adds a hop and a process to every request; the
+# preloaded counter changes nothing the program does and costs a lock and an
+# add per wait. To check it, run a program
+# through the protocol tracer with the counter preloaded,
+#   PQ_ROUND_TRIP_COUNTER=FILE LD_PRELOAD=round_trip_counter.so \
+#       xtrace -n -o TRACE -D :96 -d :95 -- PROGRAM
+# (FILE: 16 zero bytes; the tracer serves display 96 and talks to 95), and
+# compare the counter's growth over some seconds with the replies and errors
+# the trace gained (lines "NNN:>:SEQ:LEN: Reply", "unexpected Reply",
+# "Error"): on the title, playing and paused of ours and of the reference
+# they agreed within one.
 set -euo pipefail
 # shellcheck source=bench/desktop/lib/setup.sh
 source "$(dirname "$0")/lib/setup.sh"

@@ -20,7 +20,9 @@ ours_pause() { xdotool key F6; }
 # PQ_REFERENCE_SOUND=off leaves the setting at the game's default.
 # "title" is its window at rest after start (a "click to start" screen); a
 # click into the middle of its window starts a game, and the same mouse
-# rhythm as ours then plays it; "paused" is its pause key, P.
+# rhythm as ours then plays it (the first press builds a wall across the
+# middle, later ones land on that wall: its round is the balls moving while
+# the mouse goes up and down); "paused" is its pause key, P.
 # PQ_REFERENCE_PAUSE_KEY changes that key for another reference program.
 reference_prepare() {
     [[ ${PQ_REFERENCE_SOUND:-on} == off ]] && return 0
