@@ -126,6 +126,13 @@ stop_rhythm() {
 }
 
 start_virtual_display() {
+    # Another server on the number would answer in place of ours.
+    local lock=/tmp/.X${display#:}-lock owner=""
+    [[ -r $lock ]] && read -r owner <"$lock"
+    if [[ -n $owner ]] && kill -0 "$owner" 2>/dev/null; then
+        echo "display $display is taken (PQ_MEASURE_DISPLAY picks another number)" >&2
+        return 1
+    fi
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 400); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
