@@ -23,6 +23,7 @@ measure_program() (
     program_pid=""
     scratch=$(mktemp -d)
     trap 'end_session' EXIT
+    trap 'exit 1' INT TERM HUP  # through the EXIT trap: nothing is left running
     end_session() {
         set +e
         stop_rhythm

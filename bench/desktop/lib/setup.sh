@@ -29,6 +29,7 @@ setup_measurement() {
     done
     results=$(mktemp -d)
     trap 'rm -rf "$results"' EXIT
+    trap 'exit 1' INT TERM HUP
     round_trip_library=$results/round_trip_counter.so
     if ! cc -O2 -shared -fPIC -Wall -Wextra -o "$round_trip_library" \
         "$desktop_bench_dir/round_trip_counter.c" -ldl 2>"$results/cc.log"; then
