@@ -10,6 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib/thread_sampling.sh"
 
 coproc fixture { exec "$1"; }
+# shellcheck disable=SC2154 # fixture_PID is set by coproc
 program_pid=$fixture_PID
 failures=0
 
@@ -58,6 +59,7 @@ expect_equal "marks of the first thread" "$(field "$program_pid" 4)" "main"
 total=$(awk -F '\t' '{ n += $2 } END { print n }' <<<"$counts")
 expect_range "all switches of the state" "$total" 50 100
 
-exec {fixture[1]}>&-
+to_fixture=${fixture[1]}
+exec {to_fixture}>&- # its end of input ends it
 wait "$program_pid"
 [[ $failures -eq 0 ]]
