@@ -15,4 +15,5 @@ void klCursorUpdate()
     pointer->visible = klCursorShown == 0 ? 1 : 0;
     pointer->x = klInput.x;
     pointer->y = klInput.y;
+    klTaskMayRest();  // what it shows changes only with input and the system cursor
 }

@@ -146,7 +146,10 @@ void klPlayWait()
     PlayWork& w = klPlayCurrentWork();
     GameScene& s = klScene;
     w.frame += 1;
-    if (klGameRunState() != klRunRunning) return;
+    if (klGameRunState() != klRunRunning) {
+        klTaskMayRest();  // the title stays as it is until the host starts a round
+        return;
+    }
     klHide(s.titleBackground);
     for (klSprite* sprite :
          {s.playBackground, s.standbySprite, s.timerTens, s.timerOnes, s.timerTenths,

@@ -26,6 +26,12 @@ bool toRect(int64_t l, int64_t t, int64_t r, int64_t b, pq::Rect& out)
     return true;
 }
 
+// Set while the runtime redraws only part of the frame.
+bool s_clipped = false;
+pq::Rect s_clip;
+
+const pq::Rect* klDrawClip() { return s_clipped ? &s_clip : nullptr; }
+
 int finish(pq::SurfaceResult result)
 {
     if (result == pq::SurfaceResult::Lost) klDrawMarkLost();
@@ -46,6 +52,12 @@ int64_t trimmedSourceBottom(int64_t y, int64_t height, int64_t top, int64_t bott
 }
 
 }  // namespace
+
+void klDrawSetClip(const pq::Rect* clip)
+{
+    s_clipped = clip != nullptr;
+    if (clip) s_clip = *clip;
+}
 
 int klDrawObject(int x, int y, int index, int left, int top, int right, int bottom)
 {
@@ -68,7 +80,8 @@ int klDrawObject(int x, int y, int index, int left, int top, int right, int bott
     pq::Surface* back = klDrawDisplay.back.get();
     pq::Rect src;
     if (!back || !toRect(l, t, r, b, src) || !fitsInt(dx) || !fitsInt(dy)) return klResultFail;
-    return finish(pq::copyKeyed(*back, static_cast<int>(dx), static_cast<int>(dy), *source, src));
+    return finish(pq::copyKeyed(*back, static_cast<int>(dx), static_cast<int>(dy), *source, src,
+                                klDrawClip()));
 }
 
 int klDrawObjectStretch(int x, int y, int index, int left, int top, int right, int bottom,
@@ -93,5 +106,5 @@ int klDrawObjectStretch(int x, int y, int index, int left, int top, int right, i
     pq::Rect dst, src;
     if (!back || !toRect(dl, dt, dr, db, dst) || !toRect(left, top, right, sb, src))
         return klResultFail;
-    return finish(pq::copyKeyedScaled(*back, dst, *source, src));
+    return finish(pq::copyKeyedScaled(*back, dst, *source, src, klDrawClip()));
 }

@@ -154,3 +154,7 @@ int klDrawObject(int x, int y, int index, int left, int top, int right, int bott
 // the game area (columns to 398, rows to 298); only a bottom clamp trims the source.
 int klDrawObjectStretch(int x, int y, int index, int left, int top, int right, int bottom,
                         int width, int height);
+// Confines both blitters' writes to the rectangle, each written pixel as the
+// unconfined draw would write it; null lifts it. Lets a frame redraw only what
+// changed.
+void klDrawSetClip(const pq::Rect* clip);

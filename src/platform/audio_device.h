@@ -69,8 +69,9 @@ public:
 
     // Called regularly by the sound layer: a device may let its mixer rest
     // while no buffer is playing. Playing a buffer wakes it again, so callers
-    // see no difference but the time the mixer no longer spends.
-    virtual void settle() {}
+    // see no difference but the time the mixer no longer spends. False while
+    // the mixer still runs and wants to be asked again later.
+    virtual bool settle() { return true; }
 };
 
 // The audio service: where devices come from.

@@ -134,10 +134,10 @@ std::unique_ptr<Surface> Display::createSurface(int width, int height)
     return Surface::create(width, height, displayFormat());
 }
 
-bool Display::present(GameWindow* window, const Surface& back)
+bool Display::present(GameWindow* window, Surface& back)
 {
     if (!primary_ || !window || displayFaults().present || back.lost()) return false;
-    return window->present(back, systemPalette());
+    return window->present(back, systemPalette(), back.takeDamage());
 }
 
 }  // namespace pq

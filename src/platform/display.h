@@ -64,9 +64,10 @@ public:
     std::unique_ptr<Surface> createSurface(int width, int height);
 
     // Shows the back surface in the window's client area (the window clips it
-    // to what is visible). False when there is no primary surface or window,
-    // or the window refused the picture.
-    bool present(GameWindow* window, const Surface& back);
+    // to what is visible), handing on what was written since the last present.
+    // False when there is no primary surface or window, or the window refused
+    // the picture.
+    bool present(GameWindow* window, Surface& back);
 
 private:
     Display() = default;

@@ -9,6 +9,7 @@
 
 namespace pq {
 
+class DirtyRects;
 class Surface;
 class SystemPalette;
 
@@ -33,9 +34,12 @@ public:
     virtual void showCursor(bool shown) = 0;
 
     // Copies the 400 x 300 back surface into the client area; 8-bit surfaces are
-    // shown through the system palette. Returns false when the window cannot
-    // take the picture (the display then counts as lost).
-    virtual bool present(const Surface& back, const SystemPalette& palette) = 0;
+    // shown through the system palette. `changed` covers every pixel written
+    // since the previous present of this surface, so a window that still shows
+    // that one need copy no more. Returns false when the window cannot take
+    // the picture (the display then counts as lost).
+    virtual bool present(const Surface& back, const SystemPalette& palette,
+                         const DirtyRects& changed) = 0;
 
     // Modal box; returns when the player closed it.
     virtual void messageBox(const std::string& text, const std::string& caption, BoxIcon icon) = 0;

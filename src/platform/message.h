@@ -27,6 +27,7 @@ inline constexpr uint32_t LButtonDblClk = 0x0203;
 inline constexpr uint32_t RButtonDown = 0x0204;
 inline constexpr uint32_t RButtonUp = 0x0205;
 inline constexpr uint32_t RButtonDblClk = 0x0206;
+inline constexpr uint32_t MouseLeave = 0x02A3;
 inline constexpr uint32_t QueryNewPalette = 0x030F;
 inline constexpr uint32_t PaletteChanged = 0x0311;
 inline constexpr uint32_t User = 0x0400;

@@ -391,8 +391,11 @@ struct Sampler {
     }
 };
 
+// Only the part c of the destination d is written; every pixel there gets the
+// source pixel it would get were all of d drawn.
 template<int Bytes>
-void scaleRows(Surface& dst, const Rect& d, const Surface& src, const Rect& s, KeyRange key)
+void scaleRows(Surface& dst, const Rect& d, const Rect& c, const Surface& src, const Rect& s,
+               KeyRange key)
 {
     const int dw = d.right - d.left;
     const int dh = d.bottom - d.top;
@@ -401,18 +404,23 @@ void scaleRows(Surface& dst, const Rect& d, const Surface& src, const Rect& s, K
     uint32_t columns[Surface::kMaxSide];
     Sampler cols(s.right - s.left, dw);
     for (int x = 0; x < dw; ++x, cols.next()) columns[x] = static_cast<uint32_t>(cols.q) * Bytes;
+    const int x0 = c.left - d.left;
+    const int x1 = c.right - d.left;
 
+    uint8_t* pixels = dst.pixelsFor(c);
     Sampler rows(s.bottom - s.top, dh);
     for (int y = 0; y < dh; ++y, rows.next()) {
+        if (d.top + y < c.top || d.top + y >= c.bottom) continue;
         const uint8_t* in =
             src.row(static_cast<int>(s.top + rows.q)) + static_cast<size_t>(s.left) * Bytes;
-        uint8_t* out = dst.row(d.top + y) + static_cast<size_t>(d.left) * Bytes;
+        uint8_t* out = pixels + static_cast<size_t>(d.top + y) * dst.pitch() +
+                       static_cast<size_t>(d.left) * Bytes;
         if (!key.any) {
-            for (int x = 0; x < dw; ++x)
+            for (int x = x0; x < x1; ++x)
                 store<Bytes>(out + x * Bytes, load<Bytes>(in + columns[x]));
             continue;
         }
-        for (int x = 0; x < dw; ++x) {
+        for (int x = x0; x < x1; ++x) {
             const uint32_t v = load<Bytes>(in + columns[x]);
             store<Bytes>(out + x * Bytes,
                          (v - key.low) > key.span ? v : load<Bytes>(out + x * Bytes));
@@ -422,8 +430,10 @@ void scaleRows(Surface& dst, const Rect& d, const Surface& src, const Rect& s, K
 
 template<int Bytes> void fillRows(Surface& s, const Rect& r, uint32_t value)
 {
+    uint8_t* pixels = s.pixelsFor(r);
     for (int y = r.top; y < r.bottom; ++y) {
-        uint8_t* out = s.row(y) + static_cast<size_t>(r.left) * Bytes;
+        uint8_t* out =
+            pixels + static_cast<size_t>(y) * s.pitch() + static_cast<size_t>(r.left) * Bytes;
         if constexpr (Bytes == 1) {
             std::memset(out, static_cast<int>(value & 0xFF), static_cast<size_t>(r.right - r.left));
         } else {
@@ -458,9 +468,10 @@ template<int B> struct SpansOp {
     }
 };
 template<int B> struct ScaleOp {
-    static void run(Surface& dst, const Rect& d, const Surface& src, const Rect& s, KeyRange k)
+    static void run(Surface& dst, const Rect& d, const Rect& c, const Surface& src, const Rect& s,
+                    KeyRange k)
     {
-        scaleRows<B>(dst, d, src, s, k);
+        scaleRows<B>(dst, d, c, src, s, k);
     }
 };
 template<int B> struct FillOp {
@@ -526,9 +537,24 @@ Surface::Surface(int width, int height, const PixelFormat& format, size_t pitch)
       format_(format),
       pitch_(pitch),
       version_(++g_lastSurfaceVersion)
-{}
+{
+    damage_.add({0, 0, width, height});  // all of it is news to any presenter
+}
 
 void Surface::touch() { version_ = ++g_lastSurfaceVersion; }
+
+void Surface::touchAll()
+{
+    touch();
+    damage_.add({0, 0, width_, height_});
+}
+
+DirtyRects Surface::takeDamage()
+{
+    const DirtyRects taken = damage_;
+    damage_.clear();
+    return taken;
+}
 
 std::unique_ptr<Surface> Surface::create(int width, int height, const PixelFormat& format)
 {
@@ -558,7 +584,8 @@ uint32_t Surface::pixel(int x, int y) const
 
 void Surface::setPixel(int x, int y, uint32_t value)
 {
-    uint8_t* p = row(y) + static_cast<size_t>(x) * bytesPerPixel();
+    uint8_t* p = pixelsFor({x, y, x + 1, y + 1}) + static_cast<size_t>(y) * pitch_ +
+                 static_cast<size_t>(x) * bytesPerPixel();
     switch (bytesPerPixel()) {
     case 1: store<1>(p, value); break;
     case 2: store<2>(p, value); break;
@@ -609,7 +636,8 @@ SurfaceResult Surface::fill(const Rect& r, uint32_t value)
 // Copies
 // ---------------------------------------------------------------------------
 
-SurfaceResult copyKeyed(Surface& dst, int x, int y, const Surface& src, const Rect& srcRect)
+SurfaceResult copyKeyed(Surface& dst, int x, int y, const Surface& src, const Rect& srcRect,
+                        const Rect* clip)
 {
     if (dst.lost() || src.lost()) return SurfaceResult::Lost;
     if (!sameFormat(dst.format(), src.format())) return SurfaceResult::FormatMismatch;
@@ -618,21 +646,30 @@ SurfaceResult copyKeyed(Surface& dst, int x, int y, const Surface& src, const Re
     const int64_t h = int64_t{srcRect.bottom} - srcRect.top;
     if (!fits(x, y, x + w, y + h, dst.width(), dst.height())) return SurfaceResult::InvalidRect;
 
+    const Rect whole{x, y, static_cast<int>(x + w), static_cast<int>(y + h)};
+    const Rect d = clip ? intersection(whole, *clip) : whole;
+    if (isEmpty(d)) return SurfaceResult::Ok;
+    const int srcLeft = srcRect.left + (d.left - x);
+    const int srcTop = srcRect.top + (d.top - y);
     const int bytes = dst.bytesPerPixel();
-    bySize<CopyOp>(bytes, dst.row(y) + static_cast<size_t>(x) * bytes, dst.pitch(),
-                   src.row(srcRect.top) + static_cast<size_t>(srcRect.left) * bytes, src.pitch(),
-                   static_cast<int>(w), static_cast<int>(h), keyOf(src), src.keyFreeSpans(),
-                   srcRect.left, srcRect.top);
+    uint8_t* pixels = dst.pixelsFor(d);
+    bySize<CopyOp>(
+        bytes,
+        pixels + static_cast<size_t>(d.top) * dst.pitch() + static_cast<size_t>(d.left) * bytes,
+        dst.pitch(), src.row(srcTop) + static_cast<size_t>(srcLeft) * bytes, src.pitch(),
+        d.right - d.left, d.bottom - d.top, keyOf(src), src.keyFreeSpans(), srcLeft, srcTop);
     return SurfaceResult::Ok;
 }
 
 SurfaceResult copyKeyedScaled(Surface& dst, const Rect& dstRect, const Surface& src,
-                              const Rect& srcRect)
+                              const Rect& srcRect, const Rect* clip)
 {
     if (dst.lost() || src.lost()) return SurfaceResult::Lost;
     if (!sameFormat(dst.format(), src.format())) return SurfaceResult::FormatMismatch;
     if (!fits(srcRect, src) || !fits(dstRect, dst)) return SurfaceResult::InvalidRect;
-    bySize<ScaleOp>(dst.bytesPerPixel(), dst, dstRect, src, srcRect, keyOf(src));
+    const Rect written = clip ? intersection(dstRect, *clip) : dstRect;
+    if (isEmpty(written)) return SurfaceResult::Ok;
+    bySize<ScaleOp>(dst.bytesPerPixel(), dst, dstRect, written, src, srcRect, keyOf(src));
     return SurfaceResult::Ok;
 }
 
@@ -642,10 +679,20 @@ SurfaceResult copyKeyedScaled(Surface& dst, const Rect& dstRect, const Surface& 
 
 void convertToRgb32(const Surface& s, const SystemPalette& palette, uint32_t* out, size_t outStride)
 {
-    const int w = s.width();
+    convertToRgb32(s, palette, out, outStride, {0, 0, s.width(), s.height()});
+}
+
+void convertToRgb32(const Surface& s, const SystemPalette& palette, uint32_t* out, size_t outStride,
+                    const Rect& area)
+{
+    const Rect a = intersection(area, {0, 0, s.width(), s.height()});
+    if (isEmpty(a)) return;
+    const int w = a.right - a.left;
+    const int bytes = s.bytesPerPixel();
     const Widening16 wide(s.format());
-    for (int y = 0; y < s.height(); ++y, out += outStride) {
-        const uint8_t* in = s.row(y);
+    out += static_cast<size_t>(a.top) * outStride + static_cast<size_t>(a.left);
+    for (int y = a.top; y < a.bottom; ++y, out += outStride) {
+        const uint8_t* in = s.row(y) + static_cast<size_t>(a.left) * bytes;
         switch (s.bitsPerPixel()) {
         case 8:
             for (int x = 0; x < w; ++x) out[x] = palette.rgb(in[x]);

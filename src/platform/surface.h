@@ -13,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dirty_rects.h"
+#include "platform/rect.h"
+
 namespace pq {
 
 class SystemPalette;
@@ -29,14 +32,6 @@ struct PixelFormat {
     static PixelFormat rgb555();
     static PixelFormat rgb24();
     static PixelFormat rgb32();
-};
-
-// Left, top, right, bottom; right and bottom exclusive.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
 };
 
 enum class SurfaceResult { Ok, InvalidRect, Lost, FormatMismatch };
@@ -58,22 +53,31 @@ public:
     size_t pitch() const { return pitch_; }
 
     // Direct pixel access; lock() answers null while the surface is lost.
-    // Every writable access counts as a change of the pixels (see version()).
+    // Every writable access counts as a change of all the pixels (see
+    // version() and takeDamage()).
     uint8_t* lock()
     {
-        touch();
+        touchAll();
         return lost_ ? nullptr : pixels_.data();
     }
     uint8_t* bits()
     {
-        touch();
+        touchAll();
         return pixels_.data();
     }
     const uint8_t* bits() const { return pixels_.data(); }
     uint8_t* row(int y)
     {
-        touch();
+        touchAll();
         return pixels_.data() + static_cast<size_t>(y) * pitch_;
+    }
+    // The pixels, for a write confined to `area` (inside the surface): only
+    // that area counts as changed.
+    uint8_t* pixelsFor(const Rect& area)
+    {
+        touch();
+        damage_.add(area);
+        return pixels_.data();
     }
     const uint8_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
 
@@ -82,6 +86,11 @@ public:
     // same version" means the same picture. Lets a presenter or a frame skip
     // work whose result would be what it already has.
     uint64_t version() const { return version_; }
+
+    // What was written since the last call: copies and fills add their
+    // rectangle, other writable accesses the whole surface. A presenter takes
+    // it to convert and show only what changed.
+    DirtyRects takeDamage();
 
     // Pixel value at (x, y), and writing one; coordinates must be inside.
     uint32_t pixel(int x, int y) const;
@@ -102,7 +111,7 @@ public:
     bool lost() const { return lost_; }
     void setLost(bool lost)
     {
-        touch();
+        touchAll();
         lost_ = lost;
     }
 
@@ -121,6 +130,7 @@ public:
 private:
     Surface(int width, int height, const PixelFormat& format, size_t pitch);
     void touch();
+    void touchAll();
 
     int width_;
     int height_;
@@ -132,21 +142,30 @@ private:
     uint32_t keyHigh_ = 0;
     bool lost_ = false;
     uint64_t version_ = 0;
+    DirtyRects damage_;
     mutable std::shared_ptr<KeyFreeSpans> spans_;  // a cache; see keyFreeSpans()
 };
 
 // Copies src's rectangle to (x, y) on dst, skipping source pixels inside src's
-// colour key. Surfaces of different formats are refused.
-SurfaceResult copyKeyed(Surface& dst, int x, int y, const Surface& src, const Rect& srcRect);
+// colour key. Surfaces of different formats are refused. With a clip only the
+// part inside it is written; what is refused does not depend on the clip.
+SurfaceResult copyKeyed(Surface& dst, int x, int y, const Surface& src, const Rect& srcRect,
+                        const Rect* clip = nullptr);
 
 // Scales src's rectangle to fill dst's rectangle (nearest sample, taken at the
 // centre of each destination pixel), skipping source pixels inside src's key.
+// With a clip only the part of dstRect inside it is written, each pixel as the
+// whole draw would write it.
 SurfaceResult copyKeyedScaled(Surface& dst, const Rect& dstRect, const Surface& src,
-                              const Rect& srcRect);
+                              const Rect& srcRect, const Rect* clip = nullptr);
 
 // Converts the whole surface to 0xFFRRGGBB pixels for presenting, `outStride`
 // pixels per output row; 8-bit pixels are looked up in the system palette.
 void convertToRgb32(const Surface& s, const SystemPalette& palette, uint32_t* out,
                     size_t outStride);
+// The same for the part `area` of the surface only, into the same place of
+// `out` (which still holds the whole picture); an area reaching outside is cut.
+void convertToRgb32(const Surface& s, const SystemPalette& palette, uint32_t* out, size_t outStride,
+                    const Rect& area);
 
 }  // namespace pq

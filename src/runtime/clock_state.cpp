@@ -8,6 +8,8 @@ uint32_t klPauseMark = 0;
 int klEnded = 0;
 uint32_t klNextStep = 0;
 int klHostStopped = 0;
+int klResting = 0;
+int klSoundAwake = 0;
 
 void klClockReset(uint32_t now)
 {
@@ -18,5 +20,7 @@ void klClockReset(uint32_t now)
     klEnded = 0;
     klNextStep = now;
     klHostStopped = 0;
+    klResting = 0;
+    klSoundAwake = 0;
     klFrameMemoForget();
 }

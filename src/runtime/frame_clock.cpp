@@ -1,6 +1,9 @@
 // The fixed-step frame clock: tick() runs as many 16 ms logic steps as the
 // step timer asks for, then draws (unless nothing the picture is made of
-// changed, see frame_memo.cpp) and presents once.
+// changed, see frame_memo.cpp) and presents once. When the last step's pass
+// could rest (the title waiting for a click, a paused round) no further step
+// runs until a message or a host call comes: those steps would all change
+// nothing, so the screen is the same and the program sleeps.
 #include "graphics/graphics.h"
 #include "platform/clock.h"
 #include "runtime/runtime_local.h"
@@ -52,15 +55,39 @@ void rebuildDisplayIfDue()
     klDrawReloadPalette();
 }
 
+// How often a resting game lets the sound device settle while a sound still
+// plays, so the mixer rests soon after the last sound ends.
+constexpr uint32_t kSettleInterval = 250;
+
+void settleSound() { klSoundAwake = klSoundSettle() ? 0 : 1; }
+
 }  // namespace
+
+void klEndRest()
+{
+    if (!klResting) return;
+    klResting = 0;
+    const uint32_t now = stepTime();
+    if (klTimeReached(now, klNextStep)) klNextStep = now;
+}
 
 int CMgGameModule::tick(int active)
 {
     if (klEnded) return 1;
+    const int cursorShown = klCursorShown;
     updateCursor(active);
     if (!active) {
         klNextStep = stepTime();  // no catch-up for the time spent inactive
         return 1;
+    }
+    if (klResting) {
+        // The pointer crossing the edge of the game area shows or hides the
+        // game's own pointer: that is a change the next step must draw.
+        if (klCursorShown == cursorShown) {
+            if (klSoundAwake) settleSound();
+            return 1;
+        }
+        klEndRest();
     }
     rebuildDisplayIfDue();
 
@@ -75,7 +102,8 @@ int CMgGameModule::tick(int active)
     klLogicStep();
     klDrawSpritesIfChanged();
     klDrawFlip();
-    klSoundSettle();
+    settleSound();
+    klResting = klTaskPassRested() && !klDisplayLost ? 1 : 0;
     return 1;
 }
 
@@ -84,6 +112,7 @@ void CMgGameModule::pause(int paused)
     if (klEnded || paused == klHostStopped) return;
     const uint32_t t = pq::clock().tickCount();
     klPauseMark = paused ? t : t - klPauseMark;
+    klResting = 0;
     klNextStep = stepTime();
     if (!klCursorShown) showSystemCursor(true);
     // One more pass and picture so the frozen scene is current; the pass runs
@@ -95,14 +124,19 @@ void CMgGameModule::pause(int paused)
     klTrace("Stop%d\n", paused);
 }
 
-void CMgGameModule::stopped() { klNextStep = stepTime(); }
+void CMgGameModule::stopped()
+{
+    klResting = 0;
+    klNextStep = stepTime();
+}
 
 // After a tick klNextStep lies ahead of the clock; a step due or overdue is
 // run by the very next tick.
 uint32_t CMgGameModule::msUntilNextStep()
 {
+    if (klResting) return klSoundAwake ? kSettleInterval : kUntilMessage;
     const uint32_t now = stepTime();
     return klTimeReached(now, klNextStep) ? 0 : klNextStep - now;
 }
 
-void CMgGameModule::started() {}
+void CMgGameModule::started() { klEndRest(); }

@@ -73,6 +73,7 @@ void realizePaletteOn8Bit()
 int CMgGameModule::message(const pq::Message& m)
 {
     namespace msg = pq::msg;
+    klEndRest();  // whatever a message changes, the next step shows it
     switch (m.id) {
     case msg::Move: klNextStep = pq::clock().timeMs(); break;
     case msg::Paint: klDrawFlip(); break;

@@ -63,8 +63,10 @@ public:
 
     // Milliseconds until tick(1) next has a logic step to run (0: one is due
     // now), so the pump can sleep until then instead of polling. A module
-    // that cannot tell answers 1: ask again in a millisecond.
+    // that cannot tell answers 1: ask again in a millisecond. kUntilMessage:
+    // nothing changes until a message or a run-state call reaches the module.
     virtual uint32_t msUntilNextStep() { return 1; }
+    static constexpr uint32_t kUntilMessage = UINT32_MAX;
 };
 
 // Services the frame offers the game module. The frame is never deleted
@@ -136,6 +138,13 @@ void klTaskSetHead(const klTaskHandler* table);
 void* klTaskCreate(const klTaskHandler* table, int priority, uint8_t mask, uint16_t workSize);
 // One pass over the list; runs nothing while the host's run state is paused.
 void klTaskExec();
+// Called by a handler whose later passes would change nothing until input
+// arrives or the host's run state changes. A pass in which every handler that
+// is not klTaskIdle said so (or a paused pass) lets the frame clock rest: it
+// runs no further steps until a message or a host call comes.
+void klTaskMayRest();
+// Whether the last pass could rest, as above.
+bool klTaskPassRested();
 // 1 deleted; 0 refused (no handler table, or a sentinel).
 int klTaskDelete(klTask* task);
 // Handler: deletes the running task; the pass continues with its successor.

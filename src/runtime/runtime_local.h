@@ -17,6 +17,10 @@ inline constexpr int klGameHeight = klAreaHeight;
 extern int klEnded;          // end() ran: tick and pause return at once
 extern uint32_t klNextStep;  // step-timer time the next logic step is due
 extern int klHostStopped;    // last argument of pause()
+// The last step's pass could rest (klTaskMayRest) and nothing else is
+// pending: tick runs no steps until a message or a host call ends the rest.
+extern int klResting;
+extern int klSoundAwake;  // the audio device still mixes and wants settling
 
 // True when the wrapping millisecond time `now` has reached `due`. Times are
 // compared by their difference so the 32-bit wrap every 49.7 days is harmless.
@@ -27,6 +31,11 @@ inline bool klTimeReached(uint32_t now, uint32_t due)
 
 // Resets the clock state to that of a fresh start at the given step time.
 void klClockReset(uint32_t now);
+
+// Ends a rest: the next tick runs a step, on the old grid if its next step is
+// still ahead, else at once. No step of the rest is caught up: they would all
+// have changed nothing.
+void klEndRest();
 
 // The frame clock's draw: the sprite list, unless it, its pictures and the
 // back surface are all as its last draw left them (the pixels would be the

@@ -15,6 +15,12 @@ static klTask s_tail{};
 klTask* klTaskCurrent = nullptr;
 void* klTaskWork = nullptr;
 
+// Handlers of the current pass that ran something other than klTaskIdle, and
+// how many of them said they may rest.
+static int s_busyHandlers = 0;
+static int s_restingHandlers = 0;
+static bool s_passRested = false;
+
 int16_t& klTaskState() { return klTaskCurrent->state; }
 
 void klTaskIdle() {}
@@ -46,6 +52,7 @@ static void freeListedTasks()
 void klTaskInit()
 {
     freeListedTasks();
+    s_passRested = false;
     s_head.prev = nullptr;
     s_head.next = &s_tail;
     s_tail.prev = &s_head;
@@ -88,15 +95,29 @@ void* klTaskCreate(const klTaskHandler* table, int priority, uint8_t mask, uint1
 
 void klTaskExec()
 {
-    if (klHost && klHost->runState() == klRunPaused) return;
+    if (klHost && klHost->runState() == klRunPaused) {
+        s_passRested = true;
+        return;
+    }
+    s_busyHandlers = 0;
+    s_restingHandlers = 0;
     for (klTask* node = &s_head; node; node = klTaskCurrent->next) {
         klTaskCurrent = node;
         klTaskWork = node->work;
-        if (node->runMask & 1) node->handlers[node->state]();
+        if (node->runMask & 1) {
+            const klTaskHandler handler = node->handlers[node->state];
+            if (handler != klTaskIdle) ++s_busyHandlers;
+            handler();
+        }
         // Re-read through klTaskCurrent: a handler that deleted its own task
         // moved it back to the predecessor, so the pass goes on from there.
     }
+    s_passRested = s_restingHandlers == s_busyHandlers;
 }
+
+void klTaskMayRest() { ++s_restingHandlers; }
+
+bool klTaskPassRested() { return s_passRested; }
 
 int klTaskDelete(klTask* task)
 {

@@ -200,6 +200,7 @@ int CMgFrame::setRunState(int request)
 {
     const int state = runState_.request(request);
     updateButtons();
+    emit gameNudged();
     return state;
 }
 
@@ -226,6 +227,7 @@ void CMgFrame::reset()
 {
     runState_.reset();
     updateButtons();
+    emit gameNudged();
 }
 
 void CMgFrame::command(int id)
@@ -323,6 +325,7 @@ void CMgFrame::viewMessage(const pq::Message& m)
     }
     game_->message(m);
     if (m.id == pq::msg::Paint) game_->tick(0);
+    emit gameNudged();
 }
 
 void CMgFrame::reportResult(const char* text, int value)

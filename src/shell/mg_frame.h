@@ -118,6 +118,9 @@ public:
 signals:
     // Ticking may have started or stopped: the pump looks again.
     void tickingChanged();
+    // A message or a run-state change reached the game: a resting game wants
+    // its next step now, so the pump re-arms if it planned a later wake.
+    void gameNudged();
     // The frame is destroyed; the event loop ends.
     void frameDestroyed();
 

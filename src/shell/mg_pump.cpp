@@ -10,6 +10,7 @@ CMgPump::CMgPump(CMgFrame& frame) : frame_(frame)
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &CMgPump::wake);
     connect(&frame_, &CMgFrame::tickingChanged, this, &CMgPump::wake, Qt::QueuedConnection);
+    connect(&frame_, &CMgFrame::gameNudged, this, &CMgPump::reconsider, Qt::QueuedConnection);
 }
 
 int CMgPump::runOnce()
@@ -27,7 +28,17 @@ int CMgPump::runOnce()
         if (!frame_.mayTick()) return -1;
     }
     const uint32_t untilStep = frame_.game()->msUntilNextStep();
+    if (untilStep == CMgGame::kUntilMessage) return -1;
     return static_cast<int>(std::max(untilStep, check_.msUntilDue(interval)));
+}
+
+void CMgPump::reconsider()
+{
+    if (ticking_ || !frame_.mayTick()) return;
+    const uint32_t untilStep = frame_.game()->msUntilNextStep();
+    if (untilStep == CMgGame::kUntilMessage) return;
+    if (timer_.isActive() && timer_.remainingTime() <= static_cast<int>(untilStep)) return;
+    wake();
 }
 
 void CMgPump::wake()

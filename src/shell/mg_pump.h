@@ -5,7 +5,9 @@
 // milliseconds), ticks the module with 1 while the frame may tick, and arms
 // the one timer for the next due step. While the frame may not tick (before
 // the start-up step, inactive, in a modal loop, destroyed) no timer runs at
-// all; the frame's tickingChanged() wakes the pump again.
+// all; the frame's tickingChanged() wakes the pump again. Neither does one run
+// while the game rests (nothing would change until a message comes); the
+// frame's gameNudged() ends that.
 #pragma once
 #include <QObject>
 #include <QTimer>
@@ -25,6 +27,11 @@ public:
 
     // Runs once now and arms the timer with the answer.
     void wake();
+
+    // Wakes only when the game now wants its next step sooner than the timer
+    // is armed for (a message ended its rest), so the stream of pointer moves
+    // while playing costs no extra wake.
+    void reconsider();
 
     // Milliseconds the timer is armed for; -1 when it is idle.
     int armedMs() const { return timer_.isActive() ? timer_.interval() : -1; }

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/surface.h"
@@ -88,26 +89,21 @@ void CMgView::showCursor(bool shown)
     setCursor(shown ? Qt::ArrowCursor : Qt::BlankCursor);
 }
 
-bool CMgView::present(const pq::Surface& back, const pq::SystemPalette& palette)
+bool CMgView::present(const pq::Surface& back, const pq::SystemPalette& palette,
+                      const pq::DirtyRects& changed)
 {
     if (destroyed_) return false;
-    const bool shown = &back == shownSurface_ && back.version() == shownVersion_ &&
-                       palette.version() == shownPaletteVersion_ && !picture_.isNull();
-    if (!shown) {
-        if (picture_.width() != back.width() || picture_.height() != back.height())
-            picture_ = QImage(back.width(), back.height(), QImage::Format_RGB32);
-        if (picture_.isNull()) return false;
-        pq::convertToRgb32(back, palette, reinterpret_cast<uint32_t*>(picture_.bits()),
-                           static_cast<size_t>(picture_.bytesPerLine()) / sizeof(uint32_t));
-        shownSurface_ = &back;
-        shownVersion_ = back.version();
-        shownPaletteVersion_ = palette.version();
-    }
+    if (picture_.width() != back.width() || picture_.height() != back.height())
+        picture_ = QImage(back.width(), back.height(), QImage::Format_RGB32);
+    if (picture_.isNull()) return false;
+    const pq::DirtyRects places =
+        shown_.update(back, palette, changed, reinterpret_cast<uint32_t*>(picture_.bits()),
+                      static_cast<size_t>(picture_.bytesPerLine()) / sizeof(uint32_t));
     ++presents_;
-    if (!shown && !painting_) {
-        presentPending_ = true;
-        update();
-    }
+    if (places.empty() || painting_) return true;
+    // The view is as large as the picture, so its places are the view's.
+    presentPending_ = true;
+    for (const pq::Rect& r : places) update(r.left, r.top, r.right - r.left, r.bottom - r.top);
     return true;
 }
 
@@ -144,7 +140,7 @@ bool CMgView::event(QEvent* e)
 // do its cursor bookkeeping; one a present asked for only shows the picture.
 // The picture fills the view's logical size; on a screen scaled by a whole
 // factor each game pixel becomes a block of device pixels, never blurred.
-void CMgView::paintEvent(QPaintEvent*)
+void CMgView::paintEvent(QPaintEvent* e)
 {
     if (!presentPending_) {
         painting_ = true;
@@ -154,7 +150,7 @@ void CMgView::paintEvent(QPaintEvent*)
     presentPending_ = false;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), picture_);
+    for (const QRect& r : e->region()) painter.drawImage(r, picture_, r);
 }
 
 void CMgView::deliverPointer(QPoint local, QPoint global)
@@ -204,9 +200,11 @@ void CMgView::enterEvent(QEnterEvent* e)
 }
 
 // The pointer left: where it went is read once, so the system pointer comes
-// back at once; outside the view its exact place no longer matters.
+// back at once; outside the view its exact place no longer matters. The game
+// hears of it, so a resting game still swaps its own pointer for the system's.
 void CMgView::leaveEvent(QEvent* e)
 {
     readPointerFromServer();
+    if (!destroyed_) deliver(pq::msg::MouseLeave);
     QWidget::leaveEvent(e);
 }

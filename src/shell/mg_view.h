@@ -14,7 +14,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/dirty_rects.h"
 #include "platform/game_window.h"
+#include "platform/present_memo.h"
 
 class CMgView final : public QWidget, public pq::GameWindow {
 public:
@@ -46,7 +48,8 @@ public:
     pq::Point cursorPos() override;
     void setCursorPos(pq::Point p) override;
     void showCursor(bool shown) override;
-    bool present(const pq::Surface& back, const pq::SystemPalette& palette) override;
+    bool present(const pq::Surface& back, const pq::SystemPalette& palette,
+                 const pq::DirtyRects& changed) override;
     void messageBox(const std::string& text, const std::string& caption, pq::BoxIcon icon) override;
     void postMessage(const pq::Message& m) override;
     bool destroy() override;
@@ -75,11 +78,9 @@ private:
     bool presentPending_ = false;
     bool painting_ = false;
     bool cursorShown_ = true;
-    // What picture_ shows: the surface and palette versions it was converted
-    // from. An unchanged picture is neither converted nor repainted again.
-    const pq::Surface* shownSurface_ = nullptr;
-    uint64_t shownVersion_ = 0;
-    uint64_t shownPaletteVersion_ = 0;
+    // What picture_ shows: only the places that changed since are converted
+    // and repainted, nothing when none did.
+    pq::PresentMemo shown_;
     // The pointer's screen position from the last mouse event, or read when
     // the view was shown or the pointer left it; not known before that.
     pq::Point cursor_{-1, -1};

@@ -39,8 +39,10 @@ int klSoundPlay(int index, int loop);
 int klSoundStop(int index);
 
 // Lets the audio device rest while nothing plays; the frame clock calls it
-// every logic step. Playing wakes the device again.
-void klSoundSettle();
+// after every draw, and now and then while the game rests. Playing wakes the
+// device again. False while something still plays and the device would rest
+// once it ends: ask again later.
+bool klSoundSettle();
 
 // The name an entry was loaded from; null for an index that holds no sound.
 const char* klSoundName(int index);

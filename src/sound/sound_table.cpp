@@ -54,10 +54,7 @@ int klSoundStop(int index)
     return entry->buffer->rewind() ? 1 : 0;
 }
 
-void klSoundSettle()
-{
-    if (klSoundModule.device) klSoundModule.device->settle();
-}
+bool klSoundSettle() { return !klSoundModule.device || klSoundModule.device->settle(); }
 
 const char* klSoundName(int index)
 {

@@ -125,17 +125,18 @@ TEST_F(OpenAlSoundTest, ASoundPlayedAfterTheMixerRestedRunsToItsEnd)
     const int blip =
         klSoundLoadObject(dir_.write("b.wav", canonicalWave(ramp(2205))).c_str());  // 0.1 s
     ASSERT_EQ(0, blip);
-    klSoundSettle();
-    klSoundSettle();  // resting twice is harmless
+    EXPECT_TRUE(klSoundSettle());
+    EXPECT_TRUE(klSoundSettle());  // resting twice is harmless
     ASSERT_EQ(1, klSoundPlay(blip, 0));
     EXPECT_TRUE(playing(blip));
-    klSoundSettle();  // something plays: the mixer stays awake
+    EXPECT_FALSE(klSoundSettle());  // something plays: the mixer stays awake, ask again
     bool ended = false;
     for (int waited = 0; waited < 3000 && !ended; waited += 10) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ended = !playing(blip);
     }
     EXPECT_TRUE(ended);
+    EXPECT_TRUE(klSoundSettle());
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // honour the colour key range, and presenting widens every format to RGB.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <vector>
 
 #include "platform/surface.h"
 #include "platform/system_palette.h"
@@ -206,6 +208,65 @@ TEST(SurfaceCopy, ScaledCopySamplesTheSourcePixelUnderEachCentre)
     const int columns[] = {0, 0, 1, 1, 2, 2, 3, 3};
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(dst->pixel(x, 0), 0x01000000u | (1u << 12) | uint32_t(columns[x])) << x;
+}
+
+// A clipped copy writes, inside the clip, exactly what the whole copy writes
+// there, and nothing outside; what it refuses does not depend on the clip.
+TEST(SurfaceCopy, ClippedCopiesWriteWhatTheWholeCopyWritesInsideTheClip)
+{
+    auto src = numbered(13, 11);
+    src->setPixel(4, 4, 0);
+    src->setColorKey(0, 0);
+    const Rect clips[] = {
+        {0, 0, 40, 30}, {5, 3, 17, 9}, {0, 20, 40, 30}, {30, 0, 31, 30}, {-5, -5, 3, 2}};
+    using Copy = std::function<SurfaceResult(Surface&, const Rect*)>;
+    const std::pair<const char*, Copy> copies[] = {
+        {"copy",
+         [&](Surface& d, const Rect* c) {
+             return pq::copyKeyed(d, 7, 2, *src, {1, 1, 13, 11}, c);
+         }},
+        {"scaled",
+         [&](Surface& d, const Rect* c) {
+             return pq::copyKeyedScaled(d, {3, 1, 36, 28}, *src, {0, 0, 13, 11}, c);
+         }},
+    };
+    for (const auto& [name, copy] : copies) {
+        auto whole = Surface::create(40, 30, PixelFormat::rgb32());
+        ASSERT_EQ(copy(*whole, nullptr), SurfaceResult::Ok);
+        for (const Rect& c : clips) {
+            auto part = Surface::create(40, 30, PixelFormat::rgb32());
+            ASSERT_EQ(copy(*part, &c), SurfaceResult::Ok) << name;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                    ASSERT_EQ(part->pixel(x, y), inside ? whole->pixel(x, y) : 0u)
+                        << name << " clip " << c.left << "," << c.top << " at " << x << "," << y;
+                }
+        }
+    }
+    const Rect inside{0, 0, 4, 4};
+    auto dst = Surface::create(40, 30, PixelFormat::rgb32());
+    EXPECT_EQ(pq::copyKeyed(*dst, 30, 0, *src, {0, 0, 13, 11}, &inside),
+              SurfaceResult::InvalidRect);
+    EXPECT_EQ(changedPixels(*dst), 0);
+}
+
+// What a presenter is told changed: the rectangles copies and fills wrote,
+// all of the surface for a new one or raw access, nothing once taken.
+TEST(SurfaceDamage, CoversWhatWasWrittenSinceLastTaken)
+{
+    auto rects = [](const pq::DirtyRects& d) { return std::vector<Rect>(d.begin(), d.end()); };
+    auto src = numbered(4, 4);
+    auto dst = Surface::create(40, 30, PixelFormat::rgb32());
+    EXPECT_EQ(rects(dst->takeDamage()), (std::vector<Rect>{{0, 0, 40, 30}}));
+    EXPECT_EQ(rects(dst->takeDamage()), std::vector<Rect>{});
+    pq::copyKeyed(*dst, 2, 3, *src, {0, 0, 4, 4});
+    const Rect clip{0, 0, 10, 10};
+    pq::copyKeyedScaled(*dst, {20, 5, 28, 13}, *src, {0, 0, 4, 4}, &clip);  // clipped away
+    dst->fill({30, 20, 32, 21}, 1);
+    EXPECT_EQ(rects(dst->takeDamage()), (std::vector<Rect>{{2, 3, 6, 7}, {30, 20, 32, 21}}));
+    dst->row(5);
+    EXPECT_EQ(rects(dst->takeDamage()), (std::vector<Rect>{{0, 0, 40, 30}}));
 }
 
 TEST(SurfaceFill, FillsOnlyInsideAndRefusesOutside)

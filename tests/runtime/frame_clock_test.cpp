@@ -88,6 +88,91 @@ TEST_F(ModuleTest, MoveAndStoppedResynchronise)
     }
 }
 
+// --- rest -----------------------------------------------------------------
+
+class Rest : public ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        probe::restAfterStep = true;
+        module.tick(1);  // one step, and the game rests from here on
+        ASSERT_EQ(steps(), 1);
+        ASSERT_EQ(module.msUntilNextStep(), CMgGame::kUntilMessage);
+    }
+};
+
+TEST_F(Rest, NoStepRunsUntilAMessageThenOneWithoutCatchUp)
+{
+    clock.advance(1000);
+    module.tick(1);
+    EXPECT_EQ(steps(), 1);
+    EXPECT_EQ(presents(), 1);
+    send(pq::msg::MouseLeave);
+    EXPECT_EQ(module.msUntilNextStep(), 0u);
+    module.tick(1);
+    EXPECT_EQ(steps(), 2);  // the 62 skipped steps would have changed nothing
+}
+
+TEST_F(Rest, AMessageWithinTheStepKeepsTheStepGrid)
+{
+    clock.advance(5);
+    send(pq::msg::MouseMove, 0, pq::packPoint(10, 20));
+    EXPECT_EQ(module.msUntilNextStep(), 11u);
+    clock.advance(11);
+    module.tick(1);
+    EXPECT_EQ(steps(), 2);
+    EXPECT_EQ(probe::steps.back().x, 10);
+}
+
+TEST_F(Rest, EveryRunStateCallEndsIt)
+{
+    const std::pair<const char*, void (*)(CMgGameModule&)> calls[] = {
+        {"started", [](CMgGameModule& m) { m.started(); }},
+        {"stopped", [](CMgGameModule& m) { m.stopped(); }},
+        {"pause", [](CMgGameModule& m) { m.pause(1); }},
+    };
+    for (const auto& [name, call] : calls) {
+        clock.advance(100);
+        call(module);
+        module.pause(0);
+        const int before = steps();  // a pause runs a pass of its own
+        module.tick(1);
+        EXPECT_EQ(steps(), before + 1) << name;
+    }
+}
+
+TEST_F(Rest, APausedHostRestsWhateverTheHandlersSay)
+{
+    probe::restAfterStep = false;
+    send(pq::msg::MouseMove);
+    host.state = klRunPaused;
+    module.pause(1);
+    clock.advance(16);
+    module.tick(1);
+    EXPECT_EQ(module.msUntilNextStep(), CMgGame::kUntilMessage);
+    host.state = klRunRunning;
+    module.pause(0);
+    const int before = steps();
+    module.tick(1);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_NE(module.msUntilNextStep(), CMgGame::kUntilMessage);
+}
+
+TEST_F(Rest, ThePointerCrossingTheGameAreaEdgeEndsIt)
+{
+    const pq::Point origin = host.gameWindow.clientOrigin();
+    host.gameWindow.pointer = {origin.x + 500, origin.y};  // outside: the system cursor shows
+    clock.advance(100);
+    module.tick(1);
+    EXPECT_EQ(klCursorShown, 1);
+    EXPECT_EQ(steps(), 2);  // the game hides its own pointer on that step
+    host.gameWindow.pointer = {origin.x + 500, origin.y + 10};
+    clock.advance(100);
+    module.tick(1);
+    EXPECT_EQ(steps(), 2);  // still outside: nothing to show
+}
+
 // --- latches --------------------------------------------------------------
 
 struct ButtonCase {

@@ -13,7 +13,12 @@
 namespace probe {
 // What each logic step saw, in order; cleared by the fixture.
 inline std::vector<klMouseInput> steps;
-inline void recordStep() { steps.push_back(klInput); }
+inline bool restAfterStep = false;  // the step says later ones would change nothing
+inline void recordStep()
+{
+    steps.push_back(klInput);
+    if (restAfterStep) klTaskMayRest();
+}
 inline const klTaskHandler kBootTable[] = {recordStep};
 }  // namespace probe
 
@@ -24,6 +29,7 @@ protected:
     void SetUp() override
     {
         probe::steps.clear();
+        probe::restAfterStep = false;
         pq::setClock(&clock);
         clock.set(startTime());
         ASSERT_EQ(module.start(), 0);

@@ -158,6 +158,33 @@ TEST_F(TaskTest, PausedHostRunsNothingNotEvenTheHead)
     EXPECT_EQ(g_headRuns, 1);
 }
 
+void restNow() { klTaskMayRest(); }
+void restThenAdvance()
+{
+    klTaskMayRest();
+    ++klTaskState();
+}
+const klTaskHandler kRestTable[] = {restNow};
+const klTaskHandler kRestOnceTable[] = {restThenAdvance, klTaskIdle};
+
+// Idle handlers (the sentinels, finished tasks) never hold a rest back; every
+// other handler of the pass must have said it may rest.
+TEST_F(TaskTest, APassRestsOnlyWhenEveryBusyHandlerSaidSo)
+{
+    createTagged(kRestTable, 100, "r");
+    createTagged(kRestOnceTable, 200, "o");
+    klTaskExec();
+    EXPECT_TRUE(klTaskPassRested());
+    createTagged(kLogTable, 300, "t");
+    klTaskExec();
+    EXPECT_FALSE(klTaskPassRested());
+    host.state = klRunPaused;  // a paused pass runs nothing, so it rests
+    klTaskExec();
+    EXPECT_TRUE(klTaskPassRested());
+    klTaskInit();
+    EXPECT_FALSE(klTaskPassRested());
+}
+
 TEST_F(TaskTest, DeleteRefusesNodesWithoutTableAndTheSentinels)
 {
     createTagged(kLogTable, 256, "t");

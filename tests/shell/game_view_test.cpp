@@ -104,7 +104,7 @@ TEST_F(GameViewTest, PresentShowsTheSurfaceAtEveryDepth)
         std::vector<uint32_t> expected(400 * 300);
         pq::convertToRgb32(*back, palette, expected.data(), 400);
 
-        ASSERT_TRUE(view()->present(*back, palette)) << f.bits;
+        ASSERT_TRUE(view()->present(*back, palette, back->takeDamage())) << f.bits;
         const QImage shown = view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(QSize(400, 300), shown.size());
         for (const QPoint p : {QPoint(0, 0), QPoint(199, 10), QPoint(200, 150), QPoint(399, 299)})
@@ -116,7 +116,7 @@ TEST_F(GameViewTest, PresentShowsTheSurfaceAtEveryDepth)
 TEST_F(GameViewTest, OnlyARepaintTheSystemAsksForGoesToTheGame)
 {
     auto back = pq::Surface::create(400, 300, pq::PixelFormat::rgb32());
-    view()->present(*back, pq::systemPalette());
+    view()->present(*back, pq::systemPalette(), back->takeDamage());
     QApplication::processEvents();
     EXPECT_EQ(std::vector<uint32_t>{}, ids());  // its own picture: no Paint, no clock reset
 
@@ -142,7 +142,7 @@ TEST_F(GameViewTest, ACloseRequestDestroysTheViewWhichThenRefusesPictures)
     EXPECT_FALSE(view()->destroy());
 
     auto back = pq::Surface::create(400, 300, pq::PixelFormat::rgb32());
-    EXPECT_FALSE(view()->present(*back, pq::systemPalette()));
+    EXPECT_FALSE(view()->present(*back, pq::systemPalette(), back->takeDamage()));
     view()->postMessage(pq::Message{view(), WM_MG_RESULT, 0, 0});
     QApplication::processEvents();
     EXPECT_EQ(1u, seen.size());

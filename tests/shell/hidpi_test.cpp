@@ -20,7 +20,7 @@ TEST(HiDpiTest, EveryGamePixelBecomesASharpBlock)
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x)
             back->setPixel(x, y, static_cast<uint32_t>((x + y) % 2 ? 0xFFFFFF : 0x000000));
-    ASSERT_TRUE(view.present(*back, pq::systemPalette()));
+    ASSERT_TRUE(view.present(*back, pq::systemPalette(), back->takeDamage()));
     const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(2.0, shown.devicePixelRatio());
     ASSERT_EQ(QSize(800, 600), shown.size());

@@ -60,8 +60,22 @@ TEST_F(RealRunTest, TheTitleIsPresentedAndAClickStartsARound)
     ASSERT_TRUE(frame->initialised());
     runMs(300);
     CMgView* view = frame->view();
-    EXPECT_GE(view->presents(), 15);  // one picture per 16 ms step
     EXPECT_GT(matchingShare(view->picture(), atlas, kAtlasTitleTop), 0.9);
+
+    // The title waits for a click: the pump sleeps and nothing is presented...
+    const int presents = view->presents();
+    EXPECT_EQ(-1, pump->runOnce());
+    runMs(300);
+    EXPECT_EQ(presents, view->presents());
+    // ...until the pointer moves, which the game's own pointer follows.
+    const QImage before = view->picture();
+    const QPointF inside(120, 90);
+    QMouseEvent move(QEvent::MouseMove, inside, view->mapToGlobal(inside), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QApplication::processEvents();  // the nudge wakes the pump, which runs the step
+    EXPECT_NE(before, view->picture());
+    EXPECT_EQ(-1, pump->armedMs());  // and the title rests again
 
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(200, 150), QPointF(200, 150),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -17,17 +17,22 @@ void HeadlessWindow::showCursor(bool shown)
     events.push_back(shown ? "showCursor 1" : "showCursor 0");
 }
 
-bool HeadlessWindow::present(const Surface& back, const SystemPalette& palette)
+bool HeadlessWindow::present(const Surface& back, const SystemPalette& palette,
+                             const DirtyRects& changed)
 {
     if (failPresents || destroyed) {
         ++failedPresents;
         events.push_back("present failed");
         return false;
     }
-    pictureWidth = back.width();
-    pictureHeight = back.height();
-    picture.assign(static_cast<size_t>(pictureWidth) * static_cast<size_t>(pictureHeight), 0);
-    convertToRgb32(back, palette, picture.data(), static_cast<size_t>(pictureWidth));
+    if (back.width() != pictureWidth || back.height() != pictureHeight) {
+        pictureWidth = back.width();
+        pictureHeight = back.height();
+        picture.assign(static_cast<size_t>(pictureWidth) * static_cast<size_t>(pictureHeight), 0);
+        memo_.forget();
+    }
+    shownPlaces =
+        memo_.update(back, palette, changed, picture.data(), static_cast<size_t>(pictureWidth));
     ++presents;
     events.push_back("present");
     return true;

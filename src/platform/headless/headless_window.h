@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/dirty_rects.h"
 #include "platform/game_window.h"
 #include "platform/main_window.h"
+#include "platform/present_memo.h"
 
 namespace pq {
 
@@ -33,9 +35,12 @@ public:
     std::vector<Point> cursorMoves;
     int presents = 0;  // successful presents
     int failedPresents = 0;
-    std::vector<uint32_t> picture;  // last presented picture, 0xFFRRGGBB, row by row
+    // The presented picture, 0xFFRRGGBB, row by row. Kept up to date the way a
+    // screen window is: a present converts only the places it was told of.
+    std::vector<uint32_t> picture;
     int pictureWidth = 0;
     int pictureHeight = 0;
+    DirtyRects shownPlaces;  // what the last present converted
     std::vector<Box> boxes;
     std::vector<Message> posted;
     bool hidden = false;
@@ -45,7 +50,8 @@ public:
     Point cursorPos() override { return pointer; }
     void setCursorPos(Point p) override;
     void showCursor(bool shown) override;
-    bool present(const Surface& back, const SystemPalette& palette) override;
+    bool present(const Surface& back, const SystemPalette& palette,
+                 const DirtyRects& changed) override;
     void messageBox(const std::string& text, const std::string& caption, BoxIcon icon) override;
     void postMessage(const Message& m) override;
     void hide() override;
@@ -53,6 +59,9 @@ public:
 
     // Pixel of the last picture; 0 outside it.
     uint32_t pictureAt(int x, int y) const;
+
+private:
+    PresentMemo memo_;
 };
 
 }  // namespace pq

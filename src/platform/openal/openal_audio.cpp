@@ -69,17 +69,19 @@ public:
         trace("openal: mixer resumed\n");
     }
 
-    void restIfSilent()
+    // True once the mixer rests, or when it never can.
+    bool restIfSilent()
     {
-        if (resting_ || !pause_ || !resume_) return;
+        if (resting_ || !pause_ || !resume_) return true;
         for (ALuint source : sources_) {
             ALint state = AL_INITIAL;
             alGetSourcei(source, AL_SOURCE_STATE, &state);
-            if (state == AL_PLAYING) return;
+            if (state == AL_PLAYING) return false;
         }
         pause_(device_);
         resting_ = true;
         trace("openal: mixer paused, nothing plays\n");
+        return true;
     }
 
 private:
@@ -198,7 +200,7 @@ public:
         return std::make_unique<OpenAlSoundBuffer>(mixer_, buffer, source);
     }
 
-    void settle() override { mixer_.restIfSilent(); }
+    bool settle() override { return mixer_.restIfSilent(); }
 
 private:
     ALCdevice* device_;
