@@ -13,18 +13,10 @@ namespace {
 // more scales the whole window by a whole number, so no game pixel is ever
 // smeared over a fractional number of screen pixels. Must run before the
 // application object exists.
-//
-// On X11 the toolkit hands window contents to the server through shared
-// memory, and waits for an event from the server after each transfer before
-// it writes there again. The game repaints only the few small places that
-// changed, 62.5 times a second, for which a plain transfer is as cheap and
-// spares those events and the wake-ups of two threads they cost. A setting
-// the user made wins.
 int& prepareToolkit(int& argc)
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Floor);
-    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     return argc;
 }
 
