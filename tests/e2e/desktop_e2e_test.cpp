@@ -249,11 +249,20 @@ TEST_F(DesktopE2ETest, ClickStartsARoundOnScreenAndEscQuits)
     ASSERT_EQ(0, run({std::getenv("PQ_SCREEN_GRAB"), round.string(), window}));
     EXPECT_GT(matchingShare(viewPart(round), atlas, kAtlasPlayTop), 0.5);
 
+    // Paused, the screen holds still: it must show exactly the last picture
+    // presented, which frame by frame only ever sent the places that changed.
+    ASSERT_EQ(0, run({"xdotool", "key", "F6"}));
+    std::this_thread::sleep_for(500ms);
+    const fs::path paused = dir.path() / "paused.png";
+    ASSERT_EQ(0, run({std::getenv("PQ_SCREEN_GRAB"), paused.string(), window}));
+
     ASSERT_EQ(0, run({"xdotool", "key", "Escape"}));
     EXPECT_EQ(0, waitExit(game, 10000ms));
     const QImage snapshot((dir.path() / "snapshot.png").string().c_str());
     ASSERT_EQ(QSize(400, 300), snapshot.size());
     EXPECT_GT(matchingShare(snapshot, atlas, kAtlasPlayTop), 0.5);
+    EXPECT_EQ(viewPart(paused).convertToFormat(QImage::Format_RGB32),
+              snapshot.convertToFormat(QImage::Format_RGB32));
     EXPECT_GE(storedClicks(), 1);
 }
 
