@@ -3,7 +3,11 @@
 # code as measure.sh: ours first, then the reference, each under its own
 # virtual X server with the same seconds per state; one table with both.
 #
-#   bench/desktop/compare.sh [OURS] [SECONDS_PER_STATE] [--reference COMMAND...]
+#   bench/desktop/compare.sh [OURS] [SECONDS_PER_STATE] [--before PROGRAM]
+#                            [--reference COMMAND...]
+#
+# --before measures an earlier build of ours first, driven as ours, so that a
+# change is judged before and after in one run (label "before").
 #
 # OURS defaults to the porotta of build/, SECONDS_PER_STATE to 20. The
 # default reference is a Qt game of the desktop's games collection that plays
@@ -18,7 +22,14 @@ source "$(dirname "$0")/lib/setup.sh"
 
 positional=()
 reference=()
+before=""
 while [[ $# -gt 0 ]]; do
+    if [[ $1 == --before ]]; then
+        before=${2:-}
+        [[ -x $before ]] || { echo "compare.sh: --before needs a program" >&2; exit 2; }
+        shift 2
+        continue
+    fi
     if [[ $1 == --reference ]]; then
         shift
         reference=("$@")
@@ -46,8 +57,13 @@ elif ! command -v "${reference[0]}" >/dev/null; then
 fi
 setup_measurement compare.sh
 
+labels=()
+if [[ -n $before ]]; then
+    measure_program before ours "$seconds" "$results" "$before"
+    labels+=(before)
+fi
 measure_program ours ours "$seconds" "$results" "$program"
-labels=(ours)
+labels+=(ours)
 if [[ ${#reference[@]} -gt 0 ]]; then
     set +e  # ours is still worth printing when the reference fails
     measure_program reference reference "$seconds" "$results" "${reference[@]}"
