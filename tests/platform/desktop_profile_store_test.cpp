@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,6 +102,22 @@ TEST_F(DesktopStore, WritesThatCannotHappenAreReported)
     writeTextFile(home.makerFolder(), "a file where the folder should be");
     EXPECT_FALSE(store.writeProfileString(kMgProfileSection, kCode, "AB"));
     EXPECT_FALSE(store.writeFileString("wconf.ini", kMgStampSection, kCode, "AB"));
+}
+
+// A FIFO in place of either file: reading it must not wait for a writer (the
+// game would hang at start), and a save leaves it alone. With the old plain
+// open this test never returns.
+TEST_F(DesktopStore, FifoInPlaceOfAFileIsNeitherWaitedOnNorReplaced)
+{
+    std::filesystem::create_directories(home.makerFolder());
+    for (const std::string& path : {store.profilePath(), stampPath()})
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+    EXPECT_EQ(store.readProfileString(kMgProfileSection, kCode), std::nullopt);
+    EXPECT_EQ(store.readFileString("wconf.ini", kMgStampSection, kCode), std::nullopt);
+    EXPECT_FALSE(store.writeProfileString(kMgProfileSection, kCode, "AB"));
+    EXPECT_FALSE(store.writeFileString("wconf.ini", kMgStampSection, kCode, "AB"));
+    EXPECT_TRUE(std::filesystem::is_fifo(store.profilePath()));
+    EXPECT_TRUE(std::filesystem::is_fifo(stampPath()));
 }
 
 // A stamp file that is there but cannot be opened for reading (a socket here,

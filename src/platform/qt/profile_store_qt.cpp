@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/staged_file.h"
 
 namespace pq {
@@ -126,12 +130,30 @@ QString userConfigFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
+// Only a regular file is read. Opening without blocking, then looking at what
+// was opened, keeps a FIFO or a device put in a file's place from hanging the
+// game (a plain open of a FIFO waits for a writer that never comes).
 std::optional<std::string> readWholeFile(const std::string& path)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     const QByteArray bytes = file.readAll();
     return bytes.toStdString();
+}
+
+// QSettings opens the file itself and would wait on a FIFO; it is given only
+// what is missing (it then reads nothing) or a regular file.
+bool settingsMayRead(const std::string& path)
+{
+    const QFileInfo info(QString::fromStdString(path));
+    return !info.exists() || readWholeFile(path).has_value();
 }
 
 // Empty when the file was replaced whole, else why it was not (the old file
@@ -195,6 +217,7 @@ std::string DesktopProfileStore::filePath(std::string_view file) const
 std::optional<std::string> DesktopProfileStore::readProfileString(std::string_view section,
                                                                   std::string_view name)
 {
+    if (!settingsMayRead(profilePath_)) return std::nullopt;
     QSettings settings(QString::fromStdString(profilePath_), QSettings::IniFormat);
     settings.beginGroup(toQt(section));
     const QVariant value = settings.value(toQt(name));
