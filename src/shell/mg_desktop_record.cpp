@@ -14,6 +14,7 @@ void CMgDesktopRecord::load(pq::WorkAreaSize workArea)
     MgLoadRecord(store_, productCode_, workArea, info_);
     if (!store_.lastError().empty())
         std::fprintf(stderr, "porotta: %s\n", store_.lastError().c_str());
+    store_.removeLeftovers();  // one copy runs: no save of ours is under way
     loaded_ = true;
 }
 

@@ -104,6 +104,43 @@ TEST_F(DesktopStore, WritesThatCannotHappenAreReported)
     EXPECT_FALSE(store.writeFileString("wconf.ini", kMgStampSection, kCode, "AB"));
 }
 
+// What a killed save leaves is cleared at the next start; anything that is not
+// plainly such a leftover of ours, or may still be being written, stays.
+TEST_F(DesktopStore, LeftoversOfKilledSavesAreRemovedAndNothingElse)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = home.makerFolder();
+    fs::create_directories(folder);
+    const std::string profile = fs::path(store.profilePath()).filename().string();
+    auto make = [&](const std::string& name, bool old) {
+        const std::string path = folder + "/" + name;
+        writeTextFile(path, "x");
+        if (old)
+            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        return path;
+    };
+    store.readFileString("wconf.ini", kMgStampSection, kCode);  // the stamp is one of its files
+
+    const std::vector<std::string> gone = {make("." + profile + ".a1b2c3", true),
+                                           make(".wconf.ini.zz9x0q", true)};
+    fs::create_directory(folder + "/.profile-Ab3dE9");
+    make(".profile-Ab3dE9/profile.conf", true);
+    fs::last_write_time(folder + "/.profile-Ab3dE9",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const std::vector<std::string> kept = {
+        make("." + profile + ".fresh1", false),   // a save may be writing it now
+        make(".other.ini.a1b2c3", true),          // not a file of this store
+        make("." + profile + ".toolong1", true),  // not our name
+        make(profile, true), make("wconf.ini", true)};
+    fs::create_symlink(folder + "/wconf.ini", folder + "/.wconf.ini.link01");
+
+    EXPECT_EQ(3, store.removeLeftovers());
+    for (const std::string& path : gone) EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_FALSE(fs::exists(folder + "/.profile-Ab3dE9"));
+    for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::is_symlink(folder + "/.wconf.ini.link01"));
+}
+
 // A FIFO in place of either file: reading it must not wait for a writer (the
 // game would hang at start), and a save leaves it alone. With the old plain
 // open this test never returns.

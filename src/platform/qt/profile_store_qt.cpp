@@ -6,6 +6,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <filesystem>
 #include <vector>
 
 #include <fcntl.h>
@@ -250,6 +254,7 @@ std::optional<std::string> DesktopProfileStore::readFileString(std::string_view 
                                                                std::string_view section,
                                                                std::string_view name)
 {
+    files_.emplace(file);
     const std::optional<std::string> text = readWholeFile(filePath(file));
     if (!text) return std::nullopt;
     return iniFindValue(*text, section, name);
@@ -259,6 +264,7 @@ bool DesktopProfileStore::writeFileString(std::string_view file, std::string_vie
                                           std::string_view name, std::string_view value)
 {
     lastError_.clear();
+    files_.emplace(file);
     const std::string path = filePath(file);
     const std::optional<std::string> old = readWholeFile(path);
     if (!old && QFileInfo::exists(QString::fromStdString(path)))
@@ -267,6 +273,70 @@ bool DesktopProfileStore::writeFileString(std::string_view file, std::string_vie
         return true;  // nothing changes: the file is not touched
     return finish(
         replaceWholeFile(path, iniWithValue(old.value_or(std::string()), section, name, value)));
+}
+
+namespace {
+
+constexpr int kLeftoverMinutes = 10;
+constexpr size_t kSuffixLength = 6;  // of both kinds of temporary name
+
+bool isSuffix(std::string_view s)
+{
+    return s.size() == kSuffixLength &&
+           std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(uint8_t(c)); });
+}
+
+// ".<file>.xxxxxx" of a staged file, or ".profile-xxxxxx" of a scratch folder.
+bool isTemporaryOf(std::string_view name, std::string_view file)
+{
+    const std::string stem = "." + std::string(file) + ".";
+    return name.size() == stem.size() + kSuffixLength && name.starts_with(stem) &&
+           isSuffix(name.substr(stem.size()));
+}
+
+bool isScratchFolder(std::string_view name)
+{
+    constexpr std::string_view stem = ".profile-";
+    return name.size() == stem.size() + kSuffixLength && name.starts_with(stem) &&
+           isSuffix(name.substr(stem.size()));
+}
+
+bool oldAndOurs(const struct stat& st)
+{
+    return st.st_uid == ::getuid() && ::time(nullptr) - st.st_mtime >= kLeftoverMinutes * 60;
+}
+
+// A scratch folder holds at most the one settings file QSettings wrote.
+bool removeScratchFolder(const std::string& path)
+{
+    const std::string inner = path + "/profile.conf";
+    struct stat st {};
+    if (::lstat(inner.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || ::unlink(inner.c_str()) != 0))
+        return false;
+    return ::rmdir(path.c_str()) == 0;
+}
+
+}  // namespace
+
+int DesktopProfileStore::removeLeftovers()
+{
+    std::vector<std::string> files(files_.begin(), files_.end());
+    files.push_back(std::filesystem::path(profilePath_).filename().string());
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const std::string name = entry.path().filename().string();
+        const std::string path = entry.path().string();
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !oldAndOurs(st)) continue;
+        const bool staged = S_ISREG(st.st_mode) &&
+                            std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+                                return isTemporaryOf(name, f);
+                            });
+        if (staged && ::unlink(path.c_str()) == 0) ++removed;
+        if (S_ISDIR(st.st_mode) && isScratchFolder(name) && removeScratchFolder(path)) ++removed;
+    }
+    return removed;
 }
 
 bool DesktopProfileStore::finish(std::string error)

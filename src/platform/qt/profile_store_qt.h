@@ -15,6 +15,7 @@
 // a crash or a full disk leaves the old or the new file, never a cut one.
 // A write that would not change the stored value does not touch the file.
 #pragma once
+#include <set>
 #include <string>
 
 #include "platform/profile_store.h"
@@ -41,6 +42,13 @@ public:
     // for the player; empty after a write that succeeded.
     const std::string& lastError() const { return lastError_; }
 
+    // Removes what a save killed half-way left in the folder: temporary files
+    // beside the profile and the files this store has read or written, and
+    // scratch folders of profile writes. Only such names, owned by this user,
+    // not links, and untouched for ten minutes (nobody is still writing them).
+    // Returns how many were removed.
+    int removeLeftovers();
+
 private:
     // Keeps `error` as lastError(); true when it is empty.
     bool finish(std::string error);
@@ -48,6 +56,7 @@ private:
     std::string folder_;
     std::string profilePath_;
     std::string lastError_;
+    std::set<std::string> files_;  // named files asked for, whose temporaries are ours
 };
 
 }  // namespace pq
