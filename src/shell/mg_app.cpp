@@ -6,6 +6,7 @@
 
 #include "platform/qt/url_opener_qt.h"
 #include "platform/url_opener.h"
+#include "shell/quit_on_signal.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ int CMgApp::run()
     pump_ = std::make_unique<CMgPump>(*frame_);
     connect(frame_.get(), &CMgFrame::frameDestroyed, this, &QCoreApplication::quit);
     pump_->wake();
-    const int code = exec();
+    const int code = pqStopSignalArrived() ? 0 : exec();
     frame_->setInteractive(false);
     frame_->destroy();  // a stop signal ends the loop with the frame still up
     return code;

@@ -10,6 +10,7 @@ namespace {
 
 // Self-pipe: the handler may only write a byte; the event loop reads it.
 int g_pipe[2] = {-1, -1};
+bool g_stopArrived = false;  // set on the loop's thread once the byte was read
 
 // Every signal whose default action ends the process and that a program may
 // catch. Left out: the faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
@@ -26,6 +27,8 @@ void onSignal(int)
 
 }  // namespace
 
+bool pqStopSignalArrived() { return g_stopArrived; }
+
 bool pqQuitEventLoopOnSignals()
 {
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
@@ -35,6 +38,7 @@ bool pqQuitEventLoopOnSignals()
         char drain[16];
         while (::read(g_pipe[0], drain, sizeof drain) > 0) {
         }
+        g_stopArrived = true;
         QCoreApplication::quit();
     });
     struct sigaction action = {};

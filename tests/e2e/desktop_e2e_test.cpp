@@ -186,13 +186,15 @@ protected:
     }
     // The id of the game's window (of that process, if given) once it is
     // mapped, or "".
-    std::string findWindow(pid_t pid = 0)
+    // The frame by its caption (the opening's popup has none), of that
+    // process; with `anyWindow`, the first window of the process at all.
+    std::string findWindow(pid_t pid = 0, bool anyWindow = false)
     {
         const fs::path out = dir.path() / "window.txt";
-        // The frame by its caption (the opening's popup has none), of that process.
         const std::string which =
-            (pid > 0 ? "--all --pid " + std::to_string(pid) + " " : std::string()) +
-            "--name 'ポロッタ'";
+            anyWindow ? "--pid " + std::to_string(pid)
+                      : (pid > 0 ? "--all --pid " + std::to_string(pid) + " " : std::string()) +
+                            "--name 'ポロッタ'";
         for (int tries = 0; tries < 100; ++tries) {
             const std::string command = "DISPLAY=" + display.name() +
                                         " xdotool search --onlyvisible " + which + " > " +
@@ -339,6 +341,17 @@ TEST_F(DesktopE2ETest, StopSignalsShutDownCleanly)
         EXPECT_EQ(0, waitExit(game, 10000ms));
         EXPECT_EQ(0u, unpackedAssetFiles(tmp));
     }
+}
+
+// A stop that comes during the opening, before the game's own loop runs, is
+// not lost: the program ends instead of playing on.
+TEST_F(DesktopE2ETest, AStopDuringTheOpeningEndsTheProgram)
+{
+    const pid_t game = spawn({std::getenv("PQ_POROTTA")}, env("-opening"));
+    ASSERT_GT(game, 0);
+    ASSERT_FALSE(findWindow(game, true).empty()) << "the opening never appeared";
+    ::kill(game, SIGTERM);
+    EXPECT_EQ(0, waitExit(game, 10000ms));
 }
 
 std::vector<std::string> unpackedAssetNames(const fs::path& folder)
