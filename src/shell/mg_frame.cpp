@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -280,7 +281,20 @@ void CMgFrame::resumeAfterModal()
         pausedByDeactivation_ = true;
     }
     keepKeysWorking();
+    takeBackActivation();
     emit tickingChanged();
+}
+
+// A closed dialog hands the activation back to the window it belongs to.
+// Window managers do that for their own; without one (a bare X server, a
+// kiosk) nobody would, and the frame would neither tick nor take keys.
+void CMgFrame::takeBackActivation()
+{
+    if (destroyed_ || !isVisible() || isMinimized()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (!destroyed_ && isVisible() && !isMinimized() && !QApplication::activeWindow())
+            activateWindow();
+    });
 }
 
 void CMgFrame::runModal(const std::function<void()>& body)

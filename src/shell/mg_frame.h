@@ -140,6 +140,7 @@ private:
     void reset();
     void runModal(const std::function<void()>& body);
     void keepKeysWorking();
+    void takeBackActivation();
     void openHelp();
     void handleResult();
     void runDialog(int id);

@@ -211,6 +211,19 @@ protected:
         return "";
     }
 
+    // The window that has the keyboard focus now.
+    std::string focusedWindow()
+    {
+        const fs::path out = dir.path() / "focus.txt";
+        const std::string command = "DISPLAY=" + display.name() + " xdotool getwindowfocus > " +
+                                    out.string() + " 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return "";
+        std::ifstream in(out);
+        std::string id;
+        in >> id;
+        return id;
+    }
+
     // The opening is over once the start-up step has unpacked the pack.
     static void waitForStartUp(const fs::path& tmp)
     {
@@ -244,6 +257,14 @@ TEST_F(DesktopE2ETest, ClickStartsARoundOnScreenAndEscQuits)
     const fs::path title = dir.path() / "title.png";
     ASSERT_EQ(0, run({std::getenv("PQ_SCREEN_GRAB"), title.string(), window}));
     EXPECT_GT(matchingShare(viewPart(title), atlas, kAtlasTitleTop), 0.9);
+
+    // A dialog closed, the frame is active again (there is no window manager
+    // here to hand it back), so its keys and its game go on working.
+    ASSERT_EQ(0, run({"xdotool", "key", "F10"}));
+    std::this_thread::sleep_for(1000ms);
+    ASSERT_EQ(0, run({"xdotool", "key", "Escape"}));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(window, focusedWindow());
 
     ASSERT_EQ(0, run({"xdotool", "mousemove", "--window", window, "200", "150", "click", "1"}));
     std::this_thread::sleep_for(2500ms);  // READY, GO! and the first second of the round
