@@ -13,20 +13,6 @@ bool overlap(const Rect& a, const Rect& b) { return !isEmpty(intersection(a, b))
 
 }  // namespace
 
-bool isEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-Rect intersection(const Rect& a, const Rect& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
-Rect unite(const Rect& a, const Rect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 void DirtyRects::add(const Rect& r)
 {
     if (isEmpty(r)) return;

@@ -134,30 +134,41 @@ QString userConfigFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-// Only a regular file is read. Opening without blocking, then looking at what
-// was opened, keeps a FIFO or a device put in a file's place from hanging the
-// game (a plain open of a FIFO waits for a writer that never comes).
-std::optional<std::string> readWholeFile(const std::string& path)
+// A descriptor for reading the file at `path` when it is a regular file, else
+// -1. Opening without blocking, then looking at what was opened, keeps a FIFO
+// or a device put in a file's place from hanging the game (a plain open of a
+// FIFO waits for a writer that never comes).
+int openRegularFile(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return -1;
     struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    ::close(fd);
+    return -1;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path)
+{
+    const int fd = openRegularFile(path);
+    if (fd < 0) return std::nullopt;
     QFile file;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    return bytes.toStdString();
+    return file.readAll().toStdString();
 }
 
 // QSettings opens the file itself and would wait on a FIFO; it is given only
 // what is missing (it then reads nothing) or a regular file.
 bool settingsMayRead(const std::string& path)
 {
-    const QFileInfo info(QString::fromStdString(path));
-    return !info.exists() || readWholeFile(path).has_value();
+    if (!QFileInfo::exists(QString::fromStdString(path))) return true;
+    const int fd = openRegularFile(path);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 // Empty when the file was replaced whole, else why it was not (the old file
