@@ -10,6 +10,7 @@ uint32_t klNextStep = 0;
 int klHostStopped = 0;
 int klResting = 0;
 int klSoundAwake = 0;
+uint32_t klNextSettle = 0;
 
 void klClockReset(uint32_t now)
 {
@@ -22,5 +23,6 @@ void klClockReset(uint32_t now)
     klHostStopped = 0;
     klResting = 0;
     klSoundAwake = 0;
+    klNextSettle = now;
     klFrameMemoForget();
 }

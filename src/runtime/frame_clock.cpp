@@ -55,8 +55,8 @@ void rebuildDisplayIfDue()
     klDrawReloadPalette();
 }
 
-// How often a resting game lets the sound device settle while a sound still
-// plays, so the mixer rests soon after the last sound ends.
+// How often the game lets the sound device settle while a sound still plays,
+// so the mixer rests soon after the last sound ends.
 constexpr uint32_t kSettleInterval = 250;
 
 void settleSound() { klSoundAwake = klSoundSettle() ? 0 : 1; }
@@ -102,8 +102,14 @@ int CMgGameModule::tick(int active)
     klLogicStep();
     klDrawSpritesIfChanged();
     klDrawFlip();
-    settleSound();
     klResting = klTaskPassRested() && !klDisplayLost ? 1 : 0;
+    // Asking every sound whether it still plays takes the mixer's lock once
+    // per sound; a running round does it a few times a second, a rest that
+    // begins does it at once so it knows whether to keep settling.
+    if (klResting || klTimeReached(now, klNextSettle)) {
+        settleSound();
+        klNextSettle = now + kSettleInterval;
+    }
     return 1;
 }
 

@@ -20,7 +20,8 @@ extern int klHostStopped;    // last argument of pause()
 // The last step's pass could rest (klTaskMayRest) and nothing else is
 // pending: tick runs no steps until a message or a host call ends the rest.
 extern int klResting;
-extern int klSoundAwake;  // the audio device still mixes and wants settling
+extern int klSoundAwake;       // the audio device still mixes and wants settling
+extern uint32_t klNextSettle;  // step-timer time a running round next settles it
 
 // True when the wrapping millisecond time `now` has reached `due`. Times are
 // compared by their difference so the 32-bit wrap every 49.7 days is harmless.

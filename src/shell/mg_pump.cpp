@@ -6,7 +6,6 @@
 
 CMgPump::CMgPump(CMgFrame& frame) : frame_(frame)
 {
-    timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &CMgPump::wake);
     connect(&frame_, &CMgFrame::tickingChanged, this, &CMgPump::wake, Qt::QueuedConnection);
@@ -41,11 +40,20 @@ void CMgPump::reconsider()
     wake();
 }
 
+// The timer repeats: while a round plays, the next step is one step length
+// away after every wake, and the running timer already fires then (at most
+// a millisecond late, as the toolkit rounds). Arming it anew each step would
+// cost a timer registration 62.5 times a second.
 void CMgPump::wake()
 {
     const int ms = runOnce();
-    if (ms < 0)
+    if (ms < 0) {
         timer_.stop();
-    else
-        timer_.start(ms);
+        return;
+    }
+    if (timer_.isActive()) {
+        const int remaining = timer_.remainingTime();
+        if (remaining >= ms && remaining <= ms + 1) return;
+    }
+    timer_.start(ms);
 }

@@ -72,6 +72,7 @@ void CMgView::moveEvent(QMoveEvent* e)
 void CMgView::showEvent(QShowEvent* e)
 {
     originKnown_ = false;
+    unscaledKnown_ = false;
     QWidget::showEvent(e);
 }
 
@@ -138,7 +139,11 @@ bool CMgView::present(const pq::Surface& back, const pq::SystemPalette& palette,
 // paint the same picture, so the two ways never disagree on screen.
 bool CMgView::presentDirectly(const pq::DirtyRects& places)
 {
-    if (!testAttribute(Qt::WA_NativeWindow) || devicePixelRatioF() != 1.0) return false;
+    if (!unscaledKnown_) {
+        unscaled_ = devicePixelRatioF() == 1.0;
+        unscaledKnown_ = true;
+    }
+    if (!testAttribute(Qt::WA_NativeWindow) || !unscaled_) return false;
     if (!directTried_) {
         directTried_ = true;
         direct_ = pq::XcbWindowPainter::create(*this);
@@ -171,6 +176,7 @@ bool CMgView::destroy()
 
 bool CMgView::event(QEvent* e)
 {
+    if (e->type() == QEvent::ScreenChangeInternal) unscaledKnown_ = false;
     if (e->type() != kPostedMessageEvent) return QWidget::event(e);
     const pq::Message m = static_cast<PostedMessage*>(e)->message;
     if (handler_) handler_(m);

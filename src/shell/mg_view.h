@@ -88,6 +88,10 @@ private:
     pq::PresentMemo shown_;
     std::unique_ptr<pq::XcbWindowPainter> direct_;  // none: presents repaint through the toolkit
     bool directTried_ = false;
+    // One picture pixel per screen pixel: asked of the screen only when the
+    // view was shown or changed screens, not on every present.
+    bool unscaled_ = false;
+    bool unscaledKnown_ = false;
     pq::Point origin_{};  // clientOrigin(), while originKnown_
     bool originKnown_ = false;
     // The pointer's screen position from the last mouse event, or read when

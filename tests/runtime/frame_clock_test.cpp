@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio_device.h"
 #include "platform/display.h"
+#include "platform/services.h"
 #include "runtime/module_fixture.h"
 
 namespace {
@@ -171,6 +173,74 @@ TEST_F(Rest, ThePointerCrossingTheGameAreaEdgeEndsIt)
     clock.advance(100);
     module.tick(1);
     EXPECT_EQ(steps(), 2);  // still outside: nothing to show
+}
+
+// --- sound settling ---------------------------------------------------------
+
+// A device whose mixer never finds itself silent: it counts how often the
+// frame clock asks.
+class AwakeDevice final : public pq::AudioDevice {
+public:
+    explicit AwakeDevice(int& settles) : settles_(settles) {}
+    std::unique_ptr<pq::SoundBuffer> createBuffer(const pq::AudioFormat&, const uint8_t*, size_t,
+                                                  const std::string&) override
+    {
+        return nullptr;
+    }
+    bool settle() override
+    {
+        ++settles_;
+        return false;
+    }
+
+private:
+    int& settles_;
+};
+
+class AwakeOutput final : public pq::AudioOutput {
+public:
+    explicit AwakeOutput(int& settles) : settles_(settles) {}
+    std::unique_ptr<pq::AudioDevice> open() override
+    {
+        return std::make_unique<AwakeDevice>(settles_);
+    }
+
+private:
+    int& settles_;
+};
+
+class SoundSettling : public ModuleTest {
+protected:
+    void SetUp() override
+    {
+        pq::setAudioOutput(&output);
+        ModuleTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ModuleTest::TearDown();
+        pq::setAudioOutput(nullptr);
+    }
+    int settles = 0;
+    AwakeOutput output{settles};
+};
+
+TEST_F(SoundSettling, ARunningRoundAsksAFewTimesASecondARestAtOnceThenEvery250Ms)
+{
+    for (int i = 0; i < 63; ++i) {  // one second of steps
+        module.tick(1);
+        clock.advance(16);
+    }
+    EXPECT_EQ(settles, 4);  // at 0, 256, 512 and 768 ms, not on every step
+
+    settles = 0;
+    probe::restAfterStep = true;
+    module.tick(1);
+    EXPECT_EQ(settles, 1);  // the rest begins while the mixer still runs
+    EXPECT_EQ(module.msUntilNextStep(), 250u);
+    clock.advance(250);
+    module.tick(1);
+    EXPECT_EQ(settles, 2);
 }
 
 // --- latches --------------------------------------------------------------
