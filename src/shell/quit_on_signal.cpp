@@ -40,6 +40,10 @@ bool pqQuitEventLoopOnSignals()
         }
         g_stopArrived = true;
         QCoreApplication::quit();
+        // Before the main loop runs (the opening plays in a loop of its own)
+        // quit() does nothing: leave whatever loop runs now, so the program
+        // ends at once instead of after the opening.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
