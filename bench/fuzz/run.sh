@@ -1,9 +1,9 @@
 #!/bin/sh
 # Fuzzes every parser with libFuzzer for a bounded time each: the record
 # decoder, the stamp-file reader, the BMP reader, the RIFF wave reader, the
-# resource pack directory and the round-script parser. A clang build of its
-# own (build-fuzz/ under the source root), so the normal build never depends
-# on clang. Seeds are the committed files (bench/fuzz/seeds/, resources/pack/).
+# resource pack directory, the round-script parser and the request a second
+# start sends the running copy. A clang build of its own (build-fuzz/ under
+# the source root), so the normal build never depends on clang. Seeds are the committed files (bench/fuzz/seeds/, resources/pack/).
 #
 #   bench/fuzz/run.sh [SECONDS_PER_TARGET [TARGET...]]   (default 60, every target)
 #
@@ -13,7 +13,7 @@ set -eu
 
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-"fuzz_mg_decode fuzz_stamp fuzz_bmp fuzz_riff_wave fuzz_pack fuzz_round_script"}
+targets=${*:-"fuzz_mg_decode fuzz_stamp fuzz_bmp fuzz_riff_wave fuzz_pack fuzz_round_script fuzz_activate_request"}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$root/build-fuzz
 cxx=${CXX_FUZZ:-clang++}
@@ -46,6 +46,7 @@ for target in $targets; do
     fuzz_riff_wave) extra="$root/resources/pack"; max_len=65536 ;;
     fuzz_pack) extra="$seeds/pack"; max_len=16384 ;;
     fuzz_round_script) extra="$seeds/round"; max_len=4096 ;;
+    fuzz_activate_request) extra="$seeds/activate"; max_len=4200 ;;
     *) extra=""; max_len=4096 ;;
     esac
     corpus=$out/corpus-$target

@@ -4,18 +4,15 @@
 #include <QDir>
 #include <QLocalSocket>
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "platform/user_runtime_dir.h"
+#include "shell/activate_request.h"
 
 namespace {
 
 // How long a second start waits for the first copy to take its request.
 constexpr int kActivateTimeoutMs = 1000;
-// A request is one line: "activate <token>".
-constexpr char kActivateVerb[] = "activate ";
-constexpr qint64 kMaxRequest = 4096;
 
 }  // namespace
 
@@ -99,7 +96,7 @@ void CMgInstanceGuard::activateFirst(const std::string& name)
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(socketPath(name, id)));
     if (!socket.waitForConnected(kActivateTimeoutMs)) return;
-    socket.write((kActivateVerb + startupToken() + "\n").c_str());
+    socket.write(mgActivateRequest(startupToken()).c_str());
     socket.waitForBytesWritten(kActivateTimeoutMs);
     // The first copy closes the connection once it has acted.
     socket.waitForDisconnected(kActivateTimeoutMs);
@@ -110,19 +107,16 @@ void CMgInstanceGuard::serveRequest()
     while (QLocalSocket* client = server_->nextPendingConnection()) {
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         connect(client, &QLocalSocket::readyRead, this, [this, client] {
+            constexpr auto kMax = static_cast<qint64>(kMgMaxActivateRequest);
             if (!client->canReadLine()) {
-                if (client->bytesAvailable() > kMaxRequest) client->disconnectFromServer();
+                if (client->bytesAvailable() > kMax) client->disconnectFromServer();
                 return;
             }
-            const QByteArray line = client->readLine(kMaxRequest).trimmed();
+            const QByteArray line = client->readLine(kMax);
             client->disconnectFromServer();
-            if (!line.startsWith(kActivateVerb) && line != QByteArray(kActivateVerb).trimmed())
-                return;
-            std::string token = line.mid(sizeof kActivateVerb - 1).toStdString();
-            // A token is a short printable word; anything else is dropped.
-            if (std::any_of(token.begin(), token.end(), [](char c) { return c <= ' ' || c > '~'; }))
-                token.clear();
-            if (onActivate_) onActivate_(token);
+            const std::optional<std::string> token =
+                mgParseActivateRequest(std::string_view(line.constData(), line.size()));
+            if (token && onActivate_) onActivate_(*token);
         });
     }
 }
