@@ -9,7 +9,7 @@
 # title. A click into the picture starts a round, F6 pauses it.
 ours_prepare() { :; }
 ours_main_window() {
-    xdotool search --onlyvisible --pid "$1" --name 'ポロッタ' 2>/dev/null | head -n 1 || true
+    xdotool search --all --onlyvisible --pid "$1" --name 'ポロッタ' 2>/dev/null | head -n 1 || true
 }
 ours_start_round() { xdotool mousemove --window "$1" 200 150 click 1; }
 ours_pause() { xdotool key F6; }
