@@ -26,8 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"activate kde-1234_TIME5.6\n", "kde-1234_TIME5.6"},
                       RequestCase{" \tactivate  token \r\n", "token"},
                       // not a single printable word: forward, without the token
-                      RequestCase{"activate two words\n", ""},
-                      RequestCase{"activate t\x01k\n", ""},
+                      RequestCase{"activate two words\n", ""}, RequestCase{"activate t\x01k\n", ""},
                       RequestCase{"activate \xE3\x81\x82\n", ""},
                       // no request at all
                       RequestCase{"", kNoRequest}, RequestCase{"\n", kNoRequest},
