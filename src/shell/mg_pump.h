@@ -4,11 +4,11 @@
 // tick interval since the last offered tick, in wrapping unsigned
 // milliseconds), ticks the module with 1 while the frame may tick, and arms
 // the one timer for the next due step (or leaves it running when it already
-// fires then). While the frame may not tick (before
-// the start-up step, inactive, in a modal loop, destroyed) no timer runs at
-// all; the frame's tickingChanged() wakes the pump again. Neither does one run
-// while the game rests (nothing would change until a message comes); the
-// frame's gameNudged() ends that.
+// fires then). While the frame may not tick (before the start-up step,
+// inactive, in a modal loop, destroyed) no timer runs at all; the frame's
+// tickingChanged() wakes the pump again. Neither does one run while the game
+// rests (nothing would change until a message comes); the frame's
+// gameNudged() ends that.
 #pragma once
 #include <QObject>
 #include <QTimer>

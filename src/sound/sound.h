@@ -38,9 +38,9 @@ int klSoundPlay(int index, int loop);
 // beginning. Returns the device's result of the rewind; 0 as for klSoundPlay.
 int klSoundStop(int index);
 
-// Lets the audio device rest while nothing plays; the frame clock calls it
-// after every draw, and now and then while the game rests. Playing wakes the
-// device again. False while something still plays and the device would rest
+// Lets the audio device rest while nothing plays; the frame clock calls it a
+// few times a second, and once when the game begins to rest. Playing wakes
+// the device again. False while something still plays and the device would rest
 // once it ends: ask again later.
 bool klSoundSettle();
 
