@@ -17,6 +17,7 @@ CReplayPlayer::CReplayPlayer(const Replay& replay, CReplayClock& clock)
 bool CReplayPlayer::begin()
 {
     if (!replayBackToTitle()) return fail("the game has no scene to play in");
+    live_ = replayCaptureInputs(0);
     replayApplyInputs(replayInitialInputs(replay_.stepMs));
     if (replay_.firstPass == ReplayFirstPass::Waiting) {
         // One pass of the stopped title: the reset runs, the title waits.
@@ -25,6 +26,12 @@ bool CReplayPlayer::begin()
         clock_.release();
     }
     return true;
+}
+
+void CReplayPlayer::backToTitle()
+{
+    replayBackToTitle();
+    replayApplyInputs(replayExpectedNext(live_, 0));
 }
 
 int CReplayPlayer::runState() const

@@ -3,7 +3,10 @@
 // held at the recorded tick count, and every 64 passes the game's state is
 // compared with the recorded hash. The player runs scheduler passes only;
 // whoever drives it draws (or not) and paces the passes (or not): the
-// verifier runs them back to back, a viewer by their recorded ticks.
+// verifier runs them back to back; a viewer stops ticking the module, runs
+// each pass when its recorded tick (inputs().tick, relative to the first)
+// comes, draws and presents the sprites after it (klSpriteDrawAll,
+// klDrawFlip), and hears the game's sounds as it plays them.
 //
 // While it plays, the host must answer the game's runState() from the player
 // and hand it the game's stop and its reported result. One player at a time.
@@ -24,6 +27,10 @@ public:
     // Puts the game at the title the way the recording found it. False when
     // the game has no scene to play in.
     bool begin();
+    // Sends the game back to its title and gives the runtime back the
+    // pointer, cursor and freeze mark begin() found, the latches cleared: a
+    // viewer calls it when the watching ends, before the live game goes on.
+    void backToTitle();
 
     // Runs the next recorded pass. False when the round is over (every pass
     // ran, or the game ended the round) or the replay departed from the
@@ -57,6 +64,7 @@ private:
 
     const Replay& replay_;
     CReplayClock& clock_;
+    ReplayInputs live_;  // what the runtime held before the replay
     ReplayEventReader events_;
     uint32_t passesRun_ = 0;
     bool stoppedByGame_ = false;

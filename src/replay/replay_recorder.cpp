@@ -67,12 +67,13 @@ void CReplayRecorder::beginRound()
 void CReplayRecorder::passBegins()
 {
     if (++passDepth_ > 1) return;  // a pass inside a pass is part of it
-    if (!recording_ && !refused_ && hostRunState() != klRunStopped) beginRound();
-    if (!recording_) return;
-    if (hostRunState() == klRunStopped) {  // the host never said so
-        finish(ReplayOutcome::Reset);
+    if (hostRunState() == klRunStopped) {
+        refused_ = false;
+        if (recording_) finish(ReplayOutcome::Reset);  // the host never said so
         return;
     }
+    if (!recording_ && !refused_) beginRound();
+    if (!recording_) return;
     Round& round = *recording_;
     const uint32_t pass = round.events.passes();
     if (pass >= kReplayMaxPasses || round.events.bytes().size() > kReplayMaxFileBytes / 2) {
@@ -89,7 +90,7 @@ void CReplayRecorder::passBegins()
 
 void CReplayRecorder::passEnds()
 {
-    if (--passDepth_ > 0) return;
+    if (passDepth_ > 0 && --passDepth_ > 0) return;
     clock_.release();
 }
 

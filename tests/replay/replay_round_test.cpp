@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "replay/event_reader.h"
@@ -84,17 +85,25 @@ struct Recorded {
     std::vector<std::string> replays;  // each round's file
 };
 
-Recorded record(const std::string& script, int displayBits = 0)
+RoundOutputs play(const std::string& script, bool recording, int displayBits = 0)
 {
     std::istringstream in(script);
     std::vector<RoundEvent> events;
     std::string error;
     EXPECT_TRUE(parseRoundScript(in, events, error)) << error;
     RoundOptions options;
-    options.recordReplay = true;
+    options.recordReplay = recording;
     options.displayBits = displayBits;
+    options.tracePath = "trace.csv";  // kept in memory: the session writes no file
+    options.soundsPath = "sounds.txt";
     RoundOutputs out;
     EXPECT_TRUE(runRoundSession(options, events, out, error)) << error;
+    return out;
+}
+
+Recorded record(const std::string& script, int displayBits = 0)
+{
+    RoundOutputs out = play(script, true, displayBits);
     return {out.rounds, out.replays};
 }
 
@@ -120,6 +129,8 @@ protected:
         recorded_ = new std::map<std::string, Recorded>;
         for (const RoundCase& c : roundCases()) (*recorded_)[c.name] = record(c.script);
         (*recorded_)["two rounds"] = record(spewScript() + "12000 start\n13616 down\n");
+        (*recorded_)["started again at once"] =
+            record("0 start\n1616 down\n2000 up\n2000 reset\n2000 start\n");
     }
     static void TearDownTestSuite()
     {
@@ -127,18 +138,24 @@ protected:
         recorded_ = nullptr;
     }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(pack_.open(pq::kPackResourceId)) << pack_.lastError();
-        std::string error;
-        ASSERT_TRUE(verifier_.open(error)) << error;
-    }
-
     static const Recorded& recorded(const std::string& name) { return recorded_->at(name); }
+
+    // Opened on first use: a verifier owns the runtime, so a test that plays
+    // rounds of its own does so before it asks for one.
+    CReplayVerifier& verifier()
+    {
+        if (!verifier_) {
+            EXPECT_TRUE(pack_.open(pq::kPackResourceId)) << pack_.lastError();
+            verifier_.emplace([this](const char* name) { return pack_.pathOf(name); });
+            std::string error;
+            EXPECT_TRUE(verifier_->open(error)) << error;
+        }
+        return *verifier_;
+    }
 
     static std::map<std::string, Recorded>* recorded_;
     CMgPack pack_;
-    CReplayVerifier verifier_{[this](const char* name) { return pack_.pathOf(name); }};
+    std::optional<CReplayVerifier> verifier_;
 };
 
 std::map<std::string, Recorded>* ReplayRoundTest::recorded_ = nullptr;
@@ -151,7 +168,7 @@ TEST_F(ReplayRoundTest, EveryRoundVerifiesWithTheRunnersOutcomeAndFinalState)
         const Recorded& rec = recorded(c.name);
         ASSERT_EQ(1u, rec.replays.size()) << c.name;
         const Replay replay = decoded(rec.replays[0]);
-        const ReplayVerdict v = verifier_.verify(replay);
+        const ReplayVerdict v = verifier().verify(replay);
         EXPECT_TRUE(v.verified) << c.name << ": " << v.reason;
         EXPECT_EQ(c.outcome, replayOutcomeText(v.outcome, v.resultText, v.resultValue)) << c.name;
         EXPECT_EQ(replay.finalHash, v.finalHash) << c.name;
@@ -176,11 +193,35 @@ TEST_F(ReplayRoundTest, ALaterRoundOfARunVerifiesOnItsOwn)
     const Recorded& rec = recorded("two rounds");
     ASSERT_EQ(2u, rec.replays.size());
     for (const int i : {1, 0, 1}) {
-        const ReplayVerdict v = verifier_.verify(decoded(rec.replays[static_cast<size_t>(i)]));
+        const ReplayVerdict v = verifier().verify(decoded(rec.replays[static_cast<size_t>(i)]));
         EXPECT_TRUE(v.verified) << "round " << i + 1 << ": " << v.reason;
         EXPECT_EQ(runnerOutcome(rec.rounds.at(static_cast<size_t>(i))),
                   replayOutcomeText(v.outcome, v.resultText, v.resultValue));
     }
+}
+
+// A reset and a start between two steps: the game never returns to its
+// title and the second round carries on from the first. It has no replay
+// (one would not verify); the first has.
+TEST_F(ReplayRoundTest, ARoundThatCarriesOnFromTheLastHasNoReplay)
+{
+    const Recorded& rec = recorded("started again at once");
+    EXPECT_EQ(std::vector<std::string>{"fail timeout"}, rec.rounds);
+    ASSERT_EQ(1u, rec.replays.size());
+    const ReplayVerdict v = verifier().verify(decoded(rec.replays[0]));
+    EXPECT_TRUE(v.verified) << v.reason;
+    EXPECT_EQ(ReplayOutcome::Reset, v.outcome);
+}
+
+// Recording leaves the round as it is: every step, every sound the same.
+TEST_F(ReplayRoundTest, RecordingChangesNothingInTheRound)
+{
+    const RoundOutputs plain = play(pausedScript(), false);
+    const RoundOutputs recorded = play(pausedScript(), true);
+    EXPECT_EQ(plain.rounds, recorded.rounds);
+    EXPECT_TRUE(plain.trace == recorded.trace);
+    EXPECT_TRUE(plain.sounds == recorded.sounds);
+    EXPECT_EQ(plain.steps, recorded.steps);
 }
 
 // The picture's depth decides nothing in a round.
@@ -224,14 +265,14 @@ TEST_F(ReplayRoundTest, ChangedInputsAreCaughtAtTheFirstCheckAfterThem)
     const Replay won = decoded(recorded("won").replays[0]);
     // Step 102 (1616 ms) is the first press; checks fall after steps 64, 128, ...
     const ReplayVerdict noPresses =
-        verifier_.verify(withChangedPasses(won, 101, [](ReplayInputs& in) { in.left = 0; }));
+        verifier().verify(withChangedPasses(won, 101, [](ReplayInputs& in) { in.left = 0; }));
     EXPECT_FALSE(noPresses.verified);
     EXPECT_EQ(
         "the game's state departs from the recording by step 128 (it still matched after step 64)",
         noPresses.reason);
     // A pointer that is not where it was shows on screen: a different state.
     // (One that strays for a single step and comes back changes nothing.)
-    const ReplayVerdict moved = verifier_.verify(withChangedPasses(
+    const ReplayVerdict moved = verifier().verify(withChangedPasses(
         won, 1000, [](ReplayInputs& in) { in.x = static_cast<int16_t>(in.x + 1); }));
     EXPECT_FALSE(moved.verified);
     EXPECT_NE(std::string::npos,
@@ -244,7 +285,7 @@ TEST_F(ReplayRoundTest, AResultOtherThanTheRoundsIsRefused)
     Replay better = decoded(recorded("won").replays[0]);
     better.resultText = "20.99";
     better.resultValue = 0xFFFFFFFFu - 20992;
-    const ReplayVerdict v = verifier_.verify(better);
+    const ReplayVerdict v = verifier().verify(better);
     EXPECT_FALSE(v.verified);
     EXPECT_EQ(
         "the replayed round ends in \"30.99 4294936303\", the recording says \"20.99 4294946303\"",
@@ -254,7 +295,7 @@ TEST_F(ReplayRoundTest, AResultOtherThanTheRoundsIsRefused)
     cut.passes -= 100;
     cut.checkHashes.resize(replayCheckCount(cut.passes));
     cut = withChangedPasses(cut, 0, [](ReplayInputs&) {});
-    const ReplayVerdict early = verifier_.verify(cut);
+    const ReplayVerdict early = verifier().verify(cut);
     EXPECT_FALSE(early.verified);
     EXPECT_EQ("the replayed round ends in \"reset\", the recording says \"30.99 4294936303\"",
               early.reason);
@@ -265,11 +306,11 @@ TEST_F(ReplayRoundTest, AnotherGamesReplayIsRefusedBeforeItPlays)
     Replay other = decoded(recorded("won").replays[0]);
     other.productCode = "XX100";
     EXPECT_EQ("recorded by another game (product code XX100, this is PQ210)",
-              verifier_.verify(other).reason);
+              verifier().verify(other).reason);
     other = decoded(recorded("won").replays[0]);
     other.stepMs = 10;
     EXPECT_EQ("recorded with steps of 10 ms; this game steps every 16 ms",
-              verifier_.verify(other).reason);
+              verifier().verify(other).reason);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ struct RoundOptions {
     std::string soundsPath;
     std::vector<FrameRequest> frames;
     std::optional<uint32_t> untilMs;
+    std::string replayPath;     // the first round's replay goes there
     bool recordReplay = false;  // keep each round's replay (RoundOutputs::replays)
     std::string scriptPath;     // "-" for standard input
 };
