@@ -57,7 +57,6 @@ bool CReplayVerifier::open(std::string& error)
     pq::setAudioOutput(&audio);
     if (started != 0) {
         error = "the game did not start: " + closeReason();
-        game_.reset();
         return false;
     }
     klTaskExec();  // the first pass builds the scene
@@ -65,12 +64,13 @@ bool CReplayVerifier::open(std::string& error)
         error = closeReason();
         return false;
     }
+    opened_ = true;
     return true;
 }
 
 std::string CReplayVerifier::refusal(const Replay& r) const
 {
-    if (!game_ || !klScene.playTask) return "the game is not open";
+    if (!opened_) return "the game is not open";
     if (r.productCode != productCode_)
         return "recorded by another game (product code " + r.productCode + ", this is " +
                productCode_ + ")";

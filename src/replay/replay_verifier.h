@@ -55,6 +55,7 @@ private:
     pq::Clock* previousClock_ = nullptr;
     CReplayHost host_;
     std::unique_ptr<CMgGame> game_;
+    bool opened_ = false;
     std::string gameVersion_;
     std::string productCode_;
 };

@@ -314,3 +314,23 @@ TEST_F(ReplayRoundTest, AnotherGamesReplayIsRefusedBeforeItPlays)
 }
 
 }  // namespace
+
+namespace {
+
+// Without its pictures the game has no scene: the verifier says so, and
+// proves nothing afterwards.
+TEST(ReplayVerifierTest, AGameWithoutItsAssetsVerifiesNothing)
+{
+    CReplayVerifier verifier([](const char*) { return nullptr; });
+    std::string error;
+    EXPECT_FALSE(verifier.open(error));
+    EXPECT_NE("", error);
+    Replay replay;
+    replay.productCode = "PQ210";
+    replay.stepMs = 16;
+    const ReplayVerdict v = verifier.verify(replay);
+    EXPECT_FALSE(v.verified);
+    EXPECT_EQ("the game is not open", v.reason);
+}
+
+}  // namespace
