@@ -56,7 +56,7 @@ int pqToolRound(int argc, char** argv)
     // Every output is prepared before the run, so one that can't be written
     // fails at once; none is put in place unless the whole run succeeds.
     RoundOutputFiles files;
-    for (const std::string* path : {&options.tracePath, &options.soundsPath})
+    for (const std::string* path : {&options.tracePath, &options.soundsPath, &options.replayPath})
         if (!path->empty() && !files.open(*path, error)) return fail(kExitFailed, error);
     for (const FrameRequest& f : options.frames)
         if (!files.open(f.path, error)) return fail(kExitFailed, error);
@@ -68,6 +68,7 @@ int pqToolRound(int argc, char** argv)
     if (!runRoundSession(options, events, out, error)) return fail(kExitFailed, error);
     if ((!options.tracePath.empty() && !files.write(options.tracePath, out.trace, error)) ||
         (!options.soundsPath.empty() && !files.write(options.soundsPath, out.sounds, error)) ||
+        (!options.replayPath.empty() && !files.write(options.replayPath, out.replays[0], error)) ||
         !files.commitAll(error))
         return fail(kExitFailed, error);
 
