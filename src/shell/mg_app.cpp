@@ -10,6 +10,16 @@
 
 namespace {
 
+CMgApp* g_running = nullptr;  // the application whose loop runs, for endOfProcess
+
+// The toolkit ends the process with exit() when the display connection
+// breaks (the X server died, the session ended): the frame is never
+// destroyed then, so the record is kept from here.
+void endOfProcess()
+{
+    if (g_running && g_running->frame()) g_running->frame()->endWithoutWindow();
+}
+
 // A screen scaled by 1.5 shows the game pixel-exact at 1; one scaled by 2 or
 // more scales the whole window by a whole number, so no game pixel is ever
 // smeared over a fractional number of screen pixels. Must run before the
@@ -57,6 +67,7 @@ CMgApp::CMgApp(int& argc, char** argv) : QApplication(prepareToolkit(argc), argv
 
 CMgApp::~CMgApp()
 {
+    if (g_running == this) g_running = nullptr;
     pump_.reset();
     frame_.reset();
     guard_.reset();
@@ -99,6 +110,8 @@ void CMgApp::bringForward(const std::string& token)
 int CMgApp::run()
 {
     pump_ = std::make_unique<CMgPump>(*frame_);
+    g_running = this;
+    std::atexit(endOfProcess);
     connect(frame_.get(), &CMgFrame::frameDestroyed, this, &QCoreApplication::quit);
     pump_->wake();
     const int code = pqStopSignalArrived() ? 0 : exec();
