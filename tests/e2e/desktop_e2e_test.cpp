@@ -618,7 +618,8 @@ TEST_F(SessionEndTest, AStopWhoseLastSaveFailsEndsAtOnceWithOneAndTheReason)
             std::ofstream(profile, std::ios::binary) << oldProfile;
         const fs::path said = dir.path() / ("stderr" + who + ".txt");
         const pid_t game = startGame(who, said);
-        ASSERT_FALSE(findWindow(game).empty()) << "the game's window never appeared";
+        ASSERT_FALSE(findWindow(game).empty()) << "the game's window never appeared\n"
+                                               << readAll(said);
         waitForStartUp(dir.path() / ("tmp" + who));
         if (!fifo) {
             const rlimit limit{500, 500};
@@ -627,8 +628,10 @@ TEST_F(SessionEndTest, AStopWhoseLastSaveFailsEndsAtOnceWithOneAndTheReason)
 
         ::kill(game, SIGTERM);
         EXPECT_EQ(1, waitExit(game, 10000ms)) << "-1: still waiting after 10 s";
+        const std::string reason = fifo ? profile.string() + " is not a plain file"
+                                        : "can't write " + profile.string() + ": File too large";
         EXPECT_NE(std::string::npos,
-                  readAll(said).find("porotta: can't save the player record (can't "))
+                  readAll(said).find("porotta: can't save the player record (" + reason))
             << readAll(said);
         if (fifo)
             EXPECT_TRUE(fs::is_fifo(profile));
@@ -645,7 +648,8 @@ TEST_F(SessionEndTest, LosingTheDisplayKeepsTheSession)
 {
     const pid_t game = startGame("", dir.path() / "stderr.txt");
     const std::string window = findWindow(game);
-    ASSERT_FALSE(window.empty()) << "the game's window never appeared";
+    ASSERT_FALSE(window.empty()) << "the game's window never appeared\n"
+                                 << readAll(dir.path() / "stderr.txt");
     waitForStartUp(dir.path() / "tmp");
     ASSERT_EQ(0, xdotool({"windowmove", "--sync", window, "40", "50"}));
     ASSERT_EQ(0, xdotool({"mousemove", "--window", window, "200", "150", "click", "--repeat", "3",
