@@ -1,8 +1,10 @@
 #include "platform/staged_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -93,6 +95,30 @@ bool StagedFile::write(std::string_view bytes, std::string& error)
     return true;
 }
 
+bool StagedFile::holds(std::string_view bytes, std::string& error)
+{
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return fail(error);
+    char buffer[4096];
+    size_t at = 0;
+    errno = 0;
+    while (at < bytes.size()) {
+        const ssize_t got =
+            ::pread(fd_, buffer, std::min(sizeof buffer, bytes.size() - at), off_t(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || bytes.substr(at, size_t(got)) != std::string_view(buffer, size_t(got)))
+            break;
+        at += size_t(got);
+    }
+    if (at == bytes.size() && st.st_size == off_t(bytes.size())) return true;
+    const int saved = errno;
+    error = "can't write " + target_ + ": " + std::to_string(bytes.size()) +
+            " bytes were written but the file read back differs" +
+            (saved != 0 ? std::string(" (") + std::strerror(saved) + ")" : std::string());
+    discard();
+    return false;
+}
+
 bool StagedFile::commit(std::string& error)
 {
     if (fd_ < 0) {
@@ -130,7 +156,9 @@ std::string replaceFileWhole(const std::string& path, std::string_view bytes)
 {
     StagedFile file;
     std::string error;
-    if (!file.create(path, error) || !file.write(bytes, error) || !file.commit(error)) return error;
+    if (!file.create(path, error) || !file.write(bytes, error) || !file.holds(bytes, error) ||
+        !file.commit(error))
+        return error;
     return {};
 }
 

@@ -2,8 +2,9 @@
 //
 // The new contents go to a temporary file created exclusively (owner-only,
 // never through a link) in the target's own folder; every write, the sync
-// and the close are checked, and only a file written whole is renamed over
-// the target, after which the folder is synced too. On any failure the
+// and the close are checked, and only a file written whole (read back, where
+// the writer asks for it) is renamed over the target, after which the folder
+// is synced too. On any failure the
 // temporary file is removed and the target keeps its old contents.
 //
 // Failures are reported as texts that name the file and the system's error,
@@ -29,6 +30,11 @@ public:
     bool create(const std::string& target, std::string& error);
     // Appends bytes. False with `error` set; the file is then discarded.
     bool write(std::string_view bytes, std::string& error);
+    // Reads the temporary file back and compares it with `bytes`, all that
+    // should have been written: a write cut short anywhere (a full disk, a
+    // file size limit) is caught here at the latest. False with `error` set;
+    // the file is then discarded.
+    bool holds(std::string_view bytes, std::string& error);
     // Syncs and closes the temporary file, then renames it over the target
     // and syncs the folder. False with `error` set; unless the rename was
     // done, the target is untouched.
@@ -47,8 +53,8 @@ private:
     int fd_ = -1;
 };
 
-// Replaces the file at `path` with `bytes` through a StagedFile. Empty on
-// success, else the error text.
+// Replaces the file at `path` with `bytes` through a StagedFile, read back
+// before it is renamed. Empty on success, else the error text.
 std::string replaceFileWhole(const std::string& path, std::string_view bytes);
 
 // "can't write PATH: REASON" for the current errno.

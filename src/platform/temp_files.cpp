@@ -60,7 +60,7 @@ int createExclusiveFile(const std::string& dir, const std::string& stem, std::st
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         path = dir + stem + randomSuffix();
         const int fd =
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;  // errno is still EEXIST

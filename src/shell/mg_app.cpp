@@ -12,6 +12,16 @@
 
 namespace {
 
+CMgApp* g_running = nullptr;  // the application whose loop runs, for endOfProcess
+
+// The toolkit ends the process with exit() when the display connection
+// breaks (the X server died, the session ended): the frame is never
+// destroyed then, so the record is kept from here.
+void endOfProcess()
+{
+    if (g_running && g_running->frame()) g_running->frame()->endWithoutWindow();
+}
+
 QtMessageHandler toolkitHandler = nullptr;
 
 // The toolkit ends a start it cannot make (no display server to reach, no
@@ -88,6 +98,7 @@ CMgApp::CMgApp(int& argc, char** argv) : QApplication(prepareToolkit(argc), argv
 
 CMgApp::~CMgApp()
 {
+    if (g_running == this) g_running = nullptr;
     pump_.reset();
     frame_.reset();
     guard_.reset();
@@ -137,6 +148,8 @@ void CMgApp::bringForward(const std::string& token)
 int CMgApp::run()
 {
     pump_ = std::make_unique<CMgPump>(*frame_);
+    g_running = this;
+    std::atexit(endOfProcess);
     connect(frame_.get(), &CMgFrame::frameDestroyed, this, &QCoreApplication::quit);
     pump_->wake();
     const int code = pqStopSignalArrived() ? 0 : exec();

@@ -31,6 +31,9 @@ public:
     // Runs the event loop with the pump until the frame is destroyed (or a
     // stop signal ends the loop; the frame is then destroyed here) and
     // returns the loop's exit code, or 1 when the start-up step failed.
+    // Should the process end by exit() first (the toolkit's end when the
+    // display connection breaks), the frame still saves the record on the
+    // way out (CMgFrame::endWithoutWindow).
     int run();
 
     CMgFrame* frame() { return frame_.get(); }

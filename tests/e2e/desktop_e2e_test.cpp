@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +28,7 @@
 
 #include "common/full_folder.h"
 #include "common/scratch_dir.h"
+#include "records/record_samples.h"
 #include "shell/atlas_match.h"
 
 extern char** environ;
@@ -112,12 +115,15 @@ public:
                 std::string(":").append(std::to_string(std::atoi(buffer)));  // -Wrestrict at -O3
         ::close(fds[0]);
     }
-    ~VirtualDisplay()
+    ~VirtualDisplay() { stop(); }
+    // Ends the server now: the programs on it lose their connection.
+    void stop()
     {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             waitExit(pid_, 5000ms);
         }
+        pid_ = -1;
     }
     const std::string& name() const { return name_; }
 
@@ -179,8 +185,10 @@ protected:
         }
         return environment;
     }
-    // The saved record's totalClicks as porotta-tool shows it, or -1.
-    long long storedClicks()
+    // A number of the saved record as porotta-tool shows it (`field` is a
+    // pattern for what comes before it in the JSON: "\"totalClicks\": "), or
+    // -1; `who` names the set of folders as env() does.
+    long long storedNumber(const std::string& field, const std::string& who = "")
     {
         const fs::path out = dir.path() / "record.json";
         posix_spawn_file_actions_t actions;
@@ -188,16 +196,17 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
         const pid_t tool =
-            spawn({std::getenv("PQ_POROTTA_TOOL"), "record", "show"}, env(), &actions);
+            spawn({std::getenv("PQ_POROTTA_TOOL"), "record", "show"}, env(who), &actions);
         posix_spawn_file_actions_destroy(&actions);
         if (tool <= 0 || waitExit(tool, 10000ms) != 0) return -1;
         std::ostringstream json;
         json << std::ifstream(out).rdbuf();
-        std::smatch clicks;
+        std::smatch number;
         const std::string text = json.str();
-        if (!std::regex_search(text, clicks, std::regex("\"totalClicks\": ([0-9]+)"))) return -1;
-        return std::stoll(clicks[1]);
+        if (!std::regex_search(text, number, std::regex(field + "(-?[0-9]+)"))) return -1;
+        return std::stoll(number[1]);
     }
+    long long storedClicks() { return storedNumber("\"totalClicks\": "); }
     // The id of the game's window (of that process, if given) once it is
     // mapped, or "".
     // The frame by its caption (the opening's popup has none), of that
@@ -586,6 +595,88 @@ TEST_F(PlayerSessionTest, AFirstCopyKilledHardLeavesNothingThatBlocksTheNextStar
     ASSERT_FALSE(findWindow(next).empty()) << "the next start did not open its window";
     ::kill(next, SIGTERM);
     EXPECT_EQ(0, waitExit(next, 10000ms));
+}
+
+}  // namespace
+
+namespace {
+
+// How the program ends when it can't ask anybody anything: the record's
+// last save must neither wait on a box nor be lost.
+class SessionEndTest : public PlayerSessionTest {
+protected:
+    fs::path profileOf(const std::string& who)
+    {
+        const fs::path folder = dir.path() / ("config" + who) / "MORU-PIKOTA";
+        fs::create_directories(folder);
+        return folder / "ポロッタ.conf";
+    }
+};
+
+// A stop signal whose last save fails ends the program at once with exit
+// code 1 and the reason on stderr (no box waits for somebody), and the
+// record stored before stays whole. The save fails on a FIFO in the
+// profile's place, and on a file size limit set on the running program
+// that cuts the 748-byte profile at 500 bytes (the stored window position
+// is off the screen, so the exit has a new one to write).
+TEST_F(SessionEndTest, AStopWhoseLastSaveFailsEndsAtOnceWithOneAndTheReason)
+{
+    const std::string oldProfile = "[mgInfo]\nPQ210=" + encodeRecord(sampleRecord()) + "\n";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO in place of the profile" : "a file size limit");
+        const std::string who = fifo ? "-fifo" : "-limit";
+        const fs::path profile = profileOf(who);
+        if (fifo)
+            ASSERT_EQ(0, ::mkfifo(profile.c_str(), 0600));
+        else
+            std::ofstream(profile, std::ios::binary) << oldProfile;
+        const fs::path said = dir.path() / ("stderr" + who + ".txt");
+        const pid_t game = startGame(who, said);
+        ASSERT_FALSE(findWindow(game).empty()) << "the game's window never appeared\n"
+                                               << readAll(said);
+        waitForStartUp(dir.path() / ("tmp" + who));
+        if (!fifo) {
+            const rlimit limit{500, 500};
+            ASSERT_EQ(0, ::prlimit(game, RLIMIT_FSIZE, &limit, nullptr));
+        }
+
+        ::kill(game, SIGTERM);
+        EXPECT_EQ(1, waitExit(game, 10000ms)) << "-1: still waiting after 10 s";
+        const std::string reason = fifo ? profile.string() + " is not a plain file"
+                                        : "can't write " + profile.string() + ": File too large";
+        EXPECT_NE(std::string::npos,
+                  readAll(said).find("porotta: can't save the player record (" + reason))
+            << readAll(said);
+        if (fifo)
+            EXPECT_TRUE(fs::is_fifo(profile));
+        else
+            EXPECT_EQ(oldProfile, readAll(profile));
+        EXPECT_EQ(0u, unpackedAssetFiles(dir.path() / ("tmp" + who)));
+    }
+}
+
+// The X server going away ends the program (the toolkit ends it with 1),
+// but the session is kept: its clicks, the time of the round still going
+// and where the window stood; the unpacked files go too.
+TEST_F(SessionEndTest, LosingTheDisplayKeepsTheSession)
+{
+    const pid_t game = startGame("", dir.path() / "stderr.txt");
+    const std::string window = findWindow(game);
+    ASSERT_FALSE(window.empty()) << "the game's window never appeared\n"
+                                 << readAll(dir.path() / "stderr.txt");
+    waitForStartUp(dir.path() / "tmp");
+    ASSERT_EQ(0, xdotool({"windowmove", "--sync", window, "40", "50"}));
+    ASSERT_EQ(0, xdotool({"mousemove", "--window", window, "200", "150", "click", "--repeat", "3",
+                          "--delay", "100", "1"}));
+    std::this_thread::sleep_for(1500ms);
+
+    display.stop();
+    EXPECT_NE(-1, waitExit(game, 10000ms)) << "the program did not end";
+    EXPECT_EQ(3, storedNumber("\"totalClicks\": "));
+    EXPECT_GE(storedNumber("\"totalPlayMs\": "), 1500);
+    EXPECT_EQ(40, storedNumber("\"x\": "));
+    EXPECT_EQ(50, storedNumber("\"y\": "));
+    EXPECT_EQ(0u, unpackedAssetFiles(dir.path() / "tmp"));
 }
 
 }  // namespace
