@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,10 @@ int usage(FILE* out)
 
 int main(int argc, char** argv)
 {
+    // A file size limit or a reader that went away is a failed write to be
+    // reported (EFBIG, EPIPE), with the staged file removed, not a silent death.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     if (argc < 2) return usage(stderr);
     if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) return usage(stdout);
     for (const Subcommand& s : kSubcommands)
