@@ -155,6 +155,7 @@ TEST_F(RoundOutputsTest, AFileSizeLimitOrAFullDiskKeepsTheOldFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(path("keep"));
+        for (const std::string& name : hiddenIn(dir_)) std::filesystem::remove(path(name));
         std::filesystem::remove(path("out.csv"));
         std::optional<SmallDisk> disk;
         if (c.fullDisk && !disk.emplace(path("keep")).mounted()) {
