@@ -129,6 +129,23 @@ TEST(PackToolTest, ExtractRefusesFoldersThroughAnotherUsersLink)
                                                 std::filesystem::directory_iterator())));
 }
 
+// For every subcommand, what could not be written to standard output is a
+// failure that says so (the tool no longer dies of SIGPIPE).
+TEST(PackToolTest, AFullStandardOutputIsAFailure)
+{
+    ScratchDir dir;
+    const auto err = dir.path() / "err.txt";
+    for (const char* args : {"pack list", "pack raw", "round - </dev/null"}) {
+        SCOPED_TRACE(args);
+        const std::string command =
+            std::string(PQ_TOOL_PATH) + " " + args + " >/dev/full 2>" + err.string();
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        const std::vector<uint8_t> said = readBytes(err);
+        EXPECT_NE(std::string::npos, std::string(said.begin(), said.end()).find("standard output"));
+    }
+}
+
 TEST(PackToolTest, MistakesExitNonzero)
 {
     ScratchDir dir;

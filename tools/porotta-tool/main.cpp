@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,16 @@ int usage(FILE* out)
     return out == stdout ? 0 : 2;
 }
 
+// A subcommand's result, unless what it printed did not all reach standard
+// output (a full disk, a reader that went away).
+int finished(int code)
+{
+    if (code != 0 || (std::fflush(stdout) == 0 && !std::ferror(stdout))) return code;
+    std::fprintf(stderr, "porotta-tool: can't write to standard output: %s\n",
+                 std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -36,7 +47,7 @@ int main(int argc, char** argv)
     if (argc < 2) return usage(stderr);
     if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) return usage(stdout);
     for (const Subcommand& s : kSubcommands)
-        if (!std::strcmp(argv[1], s.name)) return s.run(argc - 1, argv + 1);
+        if (!std::strcmp(argv[1], s.name)) return finished(s.run(argc - 1, argv + 1));
     std::fprintf(stderr, "porotta-tool: unknown subcommand '%s'\n", argv[1]);
     return usage(stderr);
 }
