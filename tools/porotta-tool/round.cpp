@@ -62,7 +62,10 @@ int pqToolRound(int argc, char** argv)
     // Every output is prepared before the run, so one that can't be written
     // fails at once; none is put in place unless the whole run succeeds.
     RoundOutputs out;
-    const TextOutput texts[] = {{options.tracePath, out.trace}, {options.soundsPath, out.sounds}};
+    std::string replay;  // the first round's, once the run is over
+    const TextOutput texts[] = {{options.tracePath, out.trace},
+                                {options.soundsPath, out.sounds},
+                                {options.replayPath, replay}};
     RoundOutputFiles files;
     for (const TextOutput& text : texts)
         if (!text.path.empty() && !files.open(text.path, error)) return fail(kExitFailed, error);
@@ -73,6 +76,7 @@ int pqToolRound(int argc, char** argv)
         return files.write(path, png, e);
     };
     if (!runRoundSession(options, events, out, error)) return fail(kExitFailed, error);
+    if (!out.replays.empty()) replay = std::move(out.replays[0]);
     for (const TextOutput& text : texts)
         if (!text.path.empty() && !files.write(text.path, text.bytes, error))
             return fail(kExitFailed, error);
