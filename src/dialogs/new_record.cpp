@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kNameMaxCharacters = 16;
-
 bool isRow(int row) { return row >= 0 && row < kMgScoreRows; }
 
 }  // namespace
@@ -35,8 +33,9 @@ CMgNewRecordDlg::CMgNewRecordDlg(MgInfo& record, int rowIndex, const GameDescrip
     message->setFont(bold);
 
     QLineEdit* edit = nameEdit();
-    edit->setMaxLength(kNameMaxCharacters);
-    edit->setValidator(new CMgCp932Validator(edit));
+    // Limited by the bytes the record keeps, not by characters: sixteen kana
+    // would otherwise be shown and only eight of them stored.
+    edit->setValidator(new CMgCp932Validator(kMgNameMaxBytes, edit));
     const QString name = QString::fromStdString(MgNameToUtf8(record.playerName));
     edit->setText(name);
     edit->selectAll();  // typing replaces the last name

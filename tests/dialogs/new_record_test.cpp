@@ -110,26 +110,36 @@ TEST_F(NewRecordDlgTest, JapaneseNamesComeThroughTheInputMethod)
     EXPECT_EQ(rowName(), "山田ﾎﾟﾛ");
 }
 
-TEST_F(NewRecordDlgTest, StoresAtMostSixteenBytesOnACharacterBoundary)
+// The edit takes no more than the record's 16 bytes keep, so what it shows
+// is what is stored: a double-byte letter counts two, text past the limit is
+// cut at the caret as it comes in, and what is already there stays.
+TEST_F(NewRecordDlgTest, TheEditHoldsAtMostSixteenBytesAndShowsWhatIsStored)
 {
     const struct {
-        const char* typed;
-        const char* stored;
+        const char* before;  // in the edit, caret at `caret`
+        int caret;
+        std::vector<const char*> typed;  // commits, one after the other
+        const char* shown;
     } cases[] = {
-        {"aあいうえおかきくけ", "aあいうえおかき"},  // the 8th double-byte would split byte 16
-        {"あいうえおかきくけこ", "あいうえおかきく"},
-        {"abcdefghijklmnopqrst", "abcdefghijklmnop"},  // the edit takes 16 characters
+        {"", 0, {"aあいうえおかきくけ"}, "aあいうえおかき"},  // the 8th would split byte 16
+        {"", 0, {"あいうえおかきくけこ"}, "あいうえおかきく"},
+        {"", 0, {"abcdefghijklmnopqrst"}, "abcdefghijklmnop"},
+        {"", 0, std::vector<const char*>(16, "ぽ"), "ぽぽぽぽぽぽぽぽ"},  // typed one by one
+        {"abcdefghijklmnop", 2, {"あ", "x"}, "abcdefghijklmnop"},
+        {"あいうえおかき", 0, {"xyz"}, "xyあいうえおかき"},
+        {"あいうえおかき", 7, {"ｱｲｳ"}, "あいうえおかきｱｲ"},
     };
     for (const auto& c : cases) {
         CMgNewRecordDlg dlg(record, row, description);
         dlg.show();
-        edit(dlg)->clear();
-        commit(edit(dlg), QString::fromUtf8(c.typed));
-        EXPECT_LE(edit(dlg)->text().size(), 16) << c.typed;
+        edit(dlg)->setText(QString::fromUtf8(c.before));
+        edit(dlg)->setCursorPosition(c.caret);
+        for (const char* typed : c.typed) commit(edit(dlg), QString::fromUtf8(typed));
+        EXPECT_EQ(edit(dlg)->text().toStdString(), c.shown) << c.before << " + " << c.typed[0];
         QTest::keyClick(edit(dlg), Qt::Key_Return);
         EXPECT_EQ(dlg.result(), kMgIdCancel) << "Enter presses the default OK";
-        EXPECT_EQ(storedName(), c.stored) << c.typed;
-        EXPECT_EQ(rowName(), c.stored) << c.typed;
+        EXPECT_EQ(storedName(), c.shown) << c.typed[0];
+        EXPECT_EQ(rowName(), c.shown) << c.typed[0];
     }
 }
 
