@@ -30,6 +30,11 @@ CMgNewRecordDlg::CMgNewRecordDlg(MgInfo& record, int rowIndex, const GameDescrip
     }
     QFont bold = message->font();
     bold.setBold(true);
+    // The interface face has no bold of its own; emboldened as it is drawn
+    // after light hinting, the one-pixel gap in the full-width "！" at this
+    // size fills and it reads as an "I". Fitted to the pixel grid first, the
+    // gap stays.
+    bold.setHintingPreference(QFont::PreferFullHinting);
     message->setFont(bold);
 
     QLineEdit* edit = nameEdit();

@@ -6,11 +6,13 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "dialog_fixture.h"
+#include "dialogs/dialog_texts.h"
 #include "dialogs/high_score.h"
 #include "dialogs/new_record.h"
 
@@ -57,6 +59,41 @@ TEST_F(NewRecordDlgTest, CongratulatesWithTheRankInBold)
     EXPECT_TRUE(message->font().bold());
     EXPECT_EQ(dlg.windowTitle(), QString("すごいハイスコア"));
     EXPECT_EQ(dlg.rowIndex(), 2);
+}
+
+// In bold at the dialog's size the full-width "！" must keep the gap
+// between its stroke and its dot; filled in, "ナイス！7.55" reads "ナイスI7.55".
+// The longest message still fits its label.
+TEST_F(NewRecordDlgTest, TheMessagesExclamationMarkKeepsItsDot)
+{
+    CMgNewRecordDlg dlg(record, row, description);
+    const auto* message = dlg.control<QLabel>(kMgIdRecordMessage);
+    const QString longest =
+        QString::fromStdString(mgNewRecordMessage("59.99", description.shortTitle, 10));
+    EXPECT_LE(QFontMetrics(message->font()).horizontalAdvance(longest), message->width());
+
+    QImage glyph(48, 48, QImage::Format_RGB32);
+    glyph.fill(Qt::white);
+    QPainter painter(&glyph);
+    painter.setFont(message->font());
+    painter.setPen(Qt::black);
+    painter.drawText(glyph.rect(), Qt::AlignCenter, QStringLiteral("！"));
+    painter.end();
+
+    std::vector<int> darkest;  // per row, 0 black .. 255 white
+    for (int y = 0; y < glyph.height(); ++y) {
+        int row = 255;
+        for (int x = 0; x < glyph.width(); ++x) row = std::min(row, qGray(glyph.pixel(x, y)));
+        darkest.push_back(row);
+    }
+    const auto inked = [](int grey) { return grey < 128; };
+    const auto top = std::find_if(darkest.begin(), darkest.end(), inked);
+    const auto bottom = std::find_if(darkest.rbegin(), darkest.rend(), inked).base();
+    ASSERT_LT(top, bottom) << "nothing drawn";
+    EXPECT_GE(bottom - top, 7) << "too small to judge";
+    // Filled in, no row between them is lighter than a third of full ink.
+    EXPECT_TRUE(std::any_of(top, bottom, [](int grey) { return grey >= 96; }))
+        << "no light row between the stroke and the dot";
 }
 
 TEST_F(NewRecordDlgTest, OffersTheLastNameSelectedSoTypingReplacesIt)
