@@ -172,6 +172,7 @@ void CMgFrame::startUp()
 
 void CMgFrame::failStartUp(const std::string& text, const std::string& cause)
 {
+    startUpFailed_ = true;
     std::fprintf(stderr, "porotta: %s%s%s\n", text.c_str(), cause.empty() ? "" : " ",
                  cause.c_str());
     messageBox(cause.empty() ? text : text + "\n" + cause, description_.title, pq::BoxIcon::Error);

@@ -81,6 +81,8 @@ public:
     uint32_t livePlayMs() const;
     // The last save of the record failed (the program then ends with 1).
     bool recordSaveFailed() const { return recordSaveFailed_; }
+    // The start-up step failed and closed the frame (the program then ends with 1).
+    bool startUpFailed() const { return startUpFailed_; }
     CMgView* view() { return view_; }
     CMgButtonBar* bar() { return bar_; }
     CFlexButton* stopButton() const;
@@ -168,6 +170,7 @@ private:
     bool interactive_ = true;
     bool saveFailureTold_ = false;
     bool recordSaveFailed_ = false;  // the last save failed
+    bool startUpFailed_ = false;
     int modalDepth_ = 0;
     CMgRunState runState_;  // counts into the record
 

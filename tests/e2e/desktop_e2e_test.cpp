@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/full_folder.h"
 #include "common/scratch_dir.h"
 #include "common/virtual_display.h"
 #include "shell/atlas_match.h"
@@ -74,6 +75,19 @@ protected:
                 "TMPDIR=" + tmp.string(),
                 "PQ_URL_LOG=" + (dir.path() / "opened.txt").string(),
                 "PQ_TRACE=1"};
+    }
+    // An environment with some entries (NAME=value) replaced or added.
+    static std::vector<std::string> changed(std::vector<std::string> environment,
+                                            const std::vector<std::string>& changes)
+    {
+        for (const std::string& change : changes) {
+            const std::string name = change.substr(0, change.find('=') + 1);
+            const auto same = [&](const std::string& e) { return e.rfind(name, 0) == 0; };
+            environment.erase(std::remove_if(environment.begin(), environment.end(), same),
+                              environment.end());
+            environment.push_back(change);
+        }
+        return environment;
     }
     // The saved record's totalClicks as porotta-tool shows it, or -1.
     long long storedClicks()
@@ -482,6 +496,149 @@ TEST_F(PlayerSessionTest, AFirstCopyKilledHardLeavesNothingThatBlocksTheNextStar
     ASSERT_FALSE(findWindow(next).empty()) << "the next start did not open its window";
     ::kill(next, SIGTERM);
     EXPECT_EQ(0, waitExit(next, 10000ms));
+}
+
+}  // namespace
+
+namespace {
+
+// A start that cannot go on says why on stderr, shows its box where it has a
+// window and, once the box is closed, ends with 1.
+class FailedStartTest : public DesktopE2ETest {
+protected:
+    // Runs the game with the test's environment changed by `overrides`,
+    // closing every box it shows once its stderr has a line; its exit code
+    // and stderr. The code is -1 when the program was killed by a signal or
+    // never ended.
+    ProgramRun runClosingBoxes(const std::string& who, const std::vector<std::string>& overrides)
+    {
+        const std::vector<std::string> environment = changed(env(who), overrides);
+        const fs::path err = dir.path() / ("err" + who + ".txt");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        const pid_t game = spawn({std::getenv("PQ_POROTTA")}, environment, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ProgramRun result;
+        int status = 0;
+        for (int tries = 0; game > 0 && tries < 100; ++tries) {
+            if (::waitpid(game, &status, WNOHANG) == game) {
+                result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                break;
+            }
+            std::this_thread::sleep_for(200ms);
+            if (fs::file_size(err) > 0) run({"xdotool", "key", "Return"});
+        }
+        if (result.exitCode == -1 && game > 0 && ::waitpid(game, &status, WNOHANG) == 0)
+            waitExit(game, 0ms);
+        std::ostringstream text;
+        text << std::ifstream(err).rdbuf();
+        result.err = text.str();
+        return result;
+    }
+};
+
+TEST_F(FailedStartTest, AMissingTemporaryFolderEndsWithOne)
+{
+    const ProgramRun run = runClosingBoxes("-missing", {"TMPDIR=/nonexistent"});
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_NE(std::string::npos, run.err.find("porotta: リソースが壊れています。 temporary folder "
+                                              "/nonexistent/: No such file or directory"))
+        << run.err;
+}
+
+// The runtime objects then live in the temporary folder too: the one-page
+// shared block must not be mapped without room behind it.
+TEST_F(FailedStartTest, AFullTemporaryFolderEndsWithOneAndNoCrash)
+{
+    const FullFolder full;
+    if (!full.mounted()) GTEST_SKIP() << "no right to mount a tmpfs here";
+    const ProgramRun run = runClosingBoxes(
+        "-full", {"TMPDIR=" + full.path(),
+                  "XDG_RUNTIME_DIR=", "XDG_STATE_HOME=" + (dir.path() / "state").string()});
+    EXPECT_EQ(1, run.exitCode) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("PQ210: No space left on device")) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("porotta: リソースが壊れています。")) << run.err;
+}
+
+TEST_F(FailedStartTest, ADisplayNobodyServesEndsWithOne)
+{
+    const ProgramRun run = runClosingBoxes("-nodisplay", {"DISPLAY=:59999"});
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_NE(std::string::npos,
+              run.err.find("porotta: no window can be opened: the toolkit could not start"))
+        << run.err;
+}
+
+// A pseudo-terminal for a program's standard output; what it wrote is read
+// once it has ended.
+class Terminal {
+public:
+    Terminal()
+    {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+            name_ = ::ptsname(master_);
+    }
+    ~Terminal()
+    {
+        if (master_ >= 0) ::close(master_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    const std::string& name() const { return name_; }
+    std::string written() const
+    {
+        std::string text;
+        char buffer[256];
+        pollfd p{master_, POLLIN, 0};
+        while (::poll(&p, 1, 100) == 1) {
+            const ssize_t got = ::read(master_, buffer, sizeof buffer);
+            if (got <= 0) break;
+            text.append(buffer, static_cast<size_t>(got));
+        }
+        return text;
+    }
+
+private:
+    int master_ = -1;
+    std::string name_;
+};
+
+// Without XDG_RUNTIME_DIR, another user who took the fixed name in the
+// temporary folder first neither keeps the game from starting nor hides it
+// from a second start, which says on its terminal that it brought it forward.
+TEST_F(PlayerSessionTest, AnotherUsersFolderUnderTheFixedNameNeitherStopsNorHidesTheGame)
+{
+    if (::getuid() != 0) GTEST_SKIP() << "only root can act as another user";
+    const fs::path tmp = dir.path() / "tmp-shared";
+    const fs::path taken = tmp / ("porotta-" + std::to_string(::getuid()));
+    fs::create_directories(taken);
+    ASSERT_EQ(0, ::chown(taken.c_str(), 65534, 65534));
+    const std::vector<std::string> environment =
+        changed(env(), {"TMPDIR=" + tmp.string(),
+                        "XDG_RUNTIME_DIR=", "XDG_STATE_HOME=" + (dir.path() / "state").string()});
+
+    const pid_t game = spawn({std::getenv("PQ_POROTTA")}, environment);
+    ASSERT_GT(game, 0);
+    const std::string window = findWindow(game);
+    ASSERT_FALSE(window.empty()) << "the game did not start";
+
+    Terminal terminal;
+    ASSERT_FALSE(terminal.name().empty());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, terminal.name().c_str(), O_WRONLY | O_NOCTTY, 0);
+    const pid_t second = spawn({std::getenv("PQ_POROTTA")}, environment, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(0, waitExit(second, 5000ms));
+    EXPECT_NE(std::string::npos,
+              terminal.written().find("ポロッタ is already running; brought it to the front"));
+
+    ::kill(game, SIGTERM);
+    EXPECT_EQ(0, waitExit(game, 10000ms));
 }
 
 }  // namespace
