@@ -400,8 +400,13 @@ void CMgFrame::openHelp()
                        pq::BoxIcon::Error);
             return;
         }
-        pq::urlOpener().open(
-            QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString());
+        // Encoded in full: the opener reads the address strictly, and a blank,
+        // '#' or '?' in a folder's name would otherwise be refused or cut it.
+        const QUrl page = QUrl::fromLocalFile(QString::fromStdString(path));
+        if (pq::urlOpener().open(page.toString(QUrl::FullyEncoded).toStdString())) return;
+        QApplication::beep();
+        messageBox(mgString(kStrHelpNotOpened).toStdString(), description_.title,
+                   pq::BoxIcon::Error);
     });
 }
 
