@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <utility>
 
 #include "controls/flex_button.h"
 #include "controls/ui_picture.h"
@@ -90,6 +91,8 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
     layout->addWidget(bar_);
     layout->addWidget(view_);
     setFocusProxy(view_);
+    replays_ = std::make_unique<CMgReplayDesk>(description_, record_.info(), view_);
+    connect(replays_.get(), &CMgReplayDesk::watchingEnded, this, &CMgFrame::watchingEnded);
 
     view_->setMessageHandler([this](const pq::Message& m) { viewMessage(m); });
     connect(bar_, &CMgButtonBar::command, this, &CMgFrame::command);
@@ -168,7 +171,15 @@ void CMgFrame::startUp()
     active_ = true;
     initialised_ = true;
     view_->reportPointer();
+    replays_->gameStarted();
     emit tickingChanged();
+    if (replayOnStart_) {
+        std::string error;
+        if (!replays_->watch(std::move(*replayOnStart_), error))
+            messageBox(error, description_.title, pq::BoxIcon::Error);
+        replayOnStart_.reset();
+        emit tickingChanged();
+    }
 }
 
 void CMgFrame::failStartUp(const std::string& text, const std::string& cause)
@@ -196,12 +207,20 @@ void CMgFrame::installKeys()
 bool CMgFrame::mayTick() const
 {
     return initialised_ && active_ && !destroyed_ && modalDepth_ == 0 &&
-           !QApplication::activeModalWidget();
+           !QApplication::activeModalWidget() && !replays_->watching();
+}
+
+int CMgFrame::runState()
+{
+    return replays_->watching() ? replays_->runState() : runState_.state();
 }
 
 int CMgFrame::setRunState(int request)
 {
+    if (replays_->watching()) return replays_->setRunState(request);
+    const int before = runState_.state();
     const int state = runState_.request(request);
+    noteRunStateChange(before);
     updateButtons();
     emit gameNudged();
     return state;
@@ -228,7 +247,9 @@ void CMgFrame::toggleStop()
 
 void CMgFrame::reset()
 {
+    const int before = runState_.state();
     runState_.reset();
+    noteRunStateChange(before);
     updateButtons();
     emit gameNudged();
 }
@@ -241,7 +262,10 @@ void CMgFrame::command(int id)
     case kCmdToggleStop: toggleStop(); break;
     case kCmdReset: reset(); break;
     case kCmdHighScores:
-    case kCmdVersion: runModal([this, id] { runDialog(id); }); break;
+    case kCmdVersion:
+        runModal([this, id] { runDialog(id); });
+        watchChosenRow();
+        break;
     case kCmdExit: destroy(); break;
     case kCmdHelp: openHelp(); break;
     default: break;
@@ -332,6 +356,10 @@ void CMgFrame::viewMessage(const pq::Message& m)
         return;
     }
     if (!initialised_ || destroyed_) return;
+    if (replays_->watching()) {
+        if (m.id == pq::msg::Paint) game_->message(m);  // the watched picture again
+        return;
+    }
     if (isButtonDown(m.id)) {
         // A click may start the game: the bar must show it at once, or the
         // stop button (and F6 with it) stays disabled for the whole round.
@@ -346,6 +374,11 @@ void CMgFrame::viewMessage(const pq::Message& m)
 
 void CMgFrame::reportResult(const char* text, int value)
 {
+    if (replays_->watching()) {
+        replays_->watchedResult(text, value);
+        return;
+    }
+    replays_->resultReported(text, value);
     resultText_ = text ? text : "";
     resultValue_ = value;
     view_->postMessage(pq::Message{view_, WM_MG_RESULT, 0, 0});
@@ -362,7 +395,8 @@ void CMgFrame::runDialog(int id)
         dialogRunner_(id);
     } else if (id == kCmdHighScores) {
         CMgHighScoreDlg dialog(record_.info(), description_, -1, this);
-        dialog.exec();
+        dialog.setRowPlayable([this](int row) { return replays_->rowPlayable(row); });
+        if (dialog.exec() == kMgRowActivated) rowToWatch_ = dialog.activatedRow();
     } else if (id == kCmdVersion) {
         MgInfo shown = record_.info();
         shown.totalPlayMs = livePlayMs();
@@ -378,6 +412,7 @@ void CMgFrame::handleResult()
     if (destroyed_ || !record_.loaded()) return;
     const int row = MgInsertScore(record_.info(), resultText_, static_cast<uint32_t>(resultValue_));
     if (row < 0) return;
+    replays_->resultEntered(static_cast<uint32_t>(resultValue_));
     suspendForModal();
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     ++modalDepth_;
@@ -448,6 +483,8 @@ bool CMgFrame::destroy()
 {
     if (destroyed_) return false;
     destroyed_ = true;
+    replays_->stopWatching();
+    if (runState_.state() != klRunStopped) replays_->roundStopped();
     if (record_.loaded()) noteSessionEnd();
     QWidget::hide();
     view_->destroy();
@@ -479,4 +516,33 @@ void CMgFrame::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
     view_->notifyMoved();
+}
+
+// Replays: a live round that stops (by the game, a reset, F7) ends its
+// recording.
+void CMgFrame::noteRunStateChange(int before)
+{
+    if (before != klRunStopped && runState_.state() == klRunStopped) replays_->roundStopped();
+}
+
+// A row chosen in the high-score table is watched once the table is closed
+// and the game stands again: a live round is reset first (the replay takes
+// the game's scene).
+void CMgFrame::watchChosenRow()
+{
+    const int row = std::exchange(rowToWatch_, -1);
+    if (row < 0 || destroyed_ || !initialised_) return;
+    if (runState_.state() != klRunStopped) reset();
+    std::string error;
+    if (!replays_->watchRow(row, error))
+        messageBox(error, description_.title, pq::BoxIcon::Error);
+    emit tickingChanged();
+}
+
+void CMgFrame::watchingEnded()
+{
+    updateButtons();
+    keepKeysWorking();
+    emit tickingChanged();
+    emit gameNudged();
 }

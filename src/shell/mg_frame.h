@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dialogs/button_bar.h"
@@ -23,6 +24,7 @@
 #include "runtime/runtime.h"
 #include "shell/mg_desktop_record.h"
 #include "shell/mg_pack.h"
+#include "shell/mg_replay_desk.h"
 #include "shell/mg_run_state.h"
 #include "shell/mg_view.h"
 #include "shell/pack_format.h"
@@ -99,6 +101,11 @@ public:
     // the event loop has ended. Never after a stop signal (stderr only).
     void setInteractive(bool interactive) { interactive_ = interactive; }
 
+    // Replays: recorded, kept and watched (mg_replay_desk.h).
+    CMgReplayDesk& replays() { return *replays_; }
+    // A replay watched as soon as the game has started (porotta --replay).
+    void watchOnStart(Replay replay) { replayOnStart_ = std::move(replay); }
+
     // The frame's top-left corner as it stands when restored, even while minimised.
     QPoint restoredFramePosition() const;
 
@@ -118,7 +125,7 @@ public:
     // CMgHost
     pq::GameWindow* window() override { return view_; }
     int setRunState(int request) override;
-    int runState() override { return runState_.state(); }
+    int runState() override;
     void reportResult(const char* text, int value) override;
     void setTickInterval(int ms) override { description_.tickInterval = ms; }
     int tickInterval() override { return description_.tickInterval; }
@@ -155,6 +162,10 @@ private:
     void runDialog(int id);
     void saveRecord();
     void noteSessionEnd();
+    // Replays: the live run state's stops, the watching's start and end.
+    void noteRunStateChange(int before);
+    void watchChosenRow();
+    void watchingEnded();
 
     // The desktop's work area stands in for the fixed one while the frame lives.
     pq::ScreenWorkArea workArea_;
@@ -181,6 +192,10 @@ private:
     bool startUpFailed_ = false;
     int modalDepth_ = 0;
     CMgRunState runState_;  // counts into the record
+
+    std::unique_ptr<CMgReplayDesk> replays_;
+    std::optional<Replay> replayOnStart_;
+    int rowToWatch_ = -1;  // chosen in the high-score table
 
     // The last reported result, handled when WM_MG_RESULT arrives.
     std::string resultText_;
