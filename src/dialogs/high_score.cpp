@@ -57,12 +57,12 @@ void CMgHighScoreDlg::drawTable()
     QPainter painter(&tablePicture_);
     painter.setPen(QColor(kMgHighlightFace));
     painter.drawRect(kMgRowLeft, mgScoreRowTop(selectedRow_) - 2,
-                     tablePicture_.width() - 2 * kMgRowLeft - 1, kMgRowHeight);
+                     kMgScoreTableWidth - kMgRowLeft - kMgRowRight - 1, kMgRowHeight);
 }
 
 int CMgHighScoreDlg::rowAt(QPoint pictureAt) const
 {
-    if (pictureAt.x() < kMgRowLeft || pictureAt.x() >= kMgScoreTableWidth - kMgRowLeft) return -1;
+    if (pictureAt.x() < kMgRowLeft || pictureAt.x() >= kMgScoreTableWidth - kMgRowRight) return -1;
     for (int row = 0; row < MgFilledScoreRows(record_); ++row) {
         const int top = mgScoreRowTop(row) - 2;
         if (pictureAt.y() >= top && pictureAt.y() < top + kMgRowHeight) return row;

@@ -210,10 +210,7 @@ bool CMgFrame::mayTick() const
            !QApplication::activeModalWidget() && !replays_->watching();
 }
 
-int CMgFrame::runState()
-{
-    return replays_->watching() ? replays_->runState() : runState_.state();
-}
+int CMgFrame::runState() { return replays_->watching() ? replays_->runState() : runState_.state(); }
 
 int CMgFrame::setRunState(int request)
 {
@@ -534,8 +531,7 @@ void CMgFrame::watchChosenRow()
     if (row < 0 || destroyed_ || !initialised_) return;
     if (runState_.state() != klRunStopped) reset();
     std::string error;
-    if (!replays_->watchRow(row, error))
-        messageBox(error, description_.title, pq::BoxIcon::Error);
+    if (!replays_->watchRow(row, error)) messageBox(error, description_.title, pq::BoxIcon::Error);
     emit tickingChanged();
 }
 

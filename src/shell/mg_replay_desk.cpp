@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPoint>
 #include <QWidget>
 #include <cstdio>
 
@@ -212,15 +213,19 @@ bool CMgReplayDesk::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+// The view presents straight to its own window, over anything drawn into
+// it: the label is a window of its own, stacked above the view's.
 void CMgReplayDesk::showLabel(bool shown)
 {
     if (!label_) {
-        label_ = new QLabel(QStringLiteral("リプレイ"), view_);
-        label_->setStyleSheet(QStringLiteral(
-            "color: white; background: rgba(0, 0, 0, 160); padding: 2px 6px; font-weight: bold;"));
+        label_ = new QLabel(QStringLiteral("リプレイ"), view_->parentWidget());
+        label_->setAttribute(Qt::WA_NativeWindow);
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label_->setStyleSheet(QStringLiteral(
+            "color: white; background: rgb(40, 40, 40); padding: 2px 6px; font-weight: bold;"));
         label_->adjustSize();
-        label_->move(6, 6);
     }
+    label_->move(view_->geometry().topLeft() + QPoint(6, 6));
     label_->setVisible(shown);
+    if (shown) label_->raise();
 }
