@@ -1,0 +1,32 @@
+// A private X server (Xvfb) on a display number it picks itself, gone with
+// the object; optionally with its screen memory in a file, which shows the
+// pixels really on the screen (asking the server for them paints windows
+// that have nothing to show yet as black).
+#pragma once
+#include <sys/types.h>
+
+#include <QImage>
+#include <filesystem>
+#include <string>
+
+class VirtualDisplay {
+public:
+    // A 640 x 480 screen of depth 24; `screenFolder` (made beforehand, or
+    // empty for none) gets the screen memory.
+    explicit VirtualDisplay(const std::filesystem::path& screenFolder = {});
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // ":N", or empty when the server did not start.
+    const std::string& name() const { return name_; }
+
+    // What the screen shows now, from the screen memory; null without a
+    // screen folder or when the file is not the 32-bit kind this reader knows.
+    QImage screen() const;
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+    std::filesystem::path screenFile_;
+};
