@@ -94,12 +94,31 @@ void XcbWindowPainter::put(const QImage& picture, const QRect& area)
 
 void XcbWindowPainter::flush() { xcb_flush(connection_); }
 
+bool XcbWindowPainter::repaintExposed(const QByteArray& eventType, const void* event,
+                                      const QImage& picture)
+{
+    if (!event || eventType != "xcb_generic_event_t") return false;
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & ~0x80) != XCB_EXPOSE)
+        return false;  // the top bit: sent by a client
+    const auto* expose = static_cast<const xcb_expose_event_t*>(event);
+    if (expose->window != window_) return false;
+    put(picture, QRect(expose->x, expose->y, expose->width, expose->height));
+    // The server counts down the rest of one uncovering: send it whole.
+    if (expose->count == 0) flush();
+    return true;
+}
+
 #else  // without the X11 client library there is never a direct way
 
 std::unique_ptr<XcbWindowPainter> XcbWindowPainter::create(QWidget&) { return nullptr; }
 XcbWindowPainter::~XcbWindowPainter() = default;
 void XcbWindowPainter::put(const QImage&, const QRect&) {}
 void XcbWindowPainter::flush() {}
+bool XcbWindowPainter::repaintExposed(const QByteArray&, const void*, const QImage&)
+{
+    return false;
+}
 
 #endif
 
