@@ -1,10 +1,11 @@
 #include "platform/qt/xcb_window_painter.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/qt/x11_connection.h"
 
 #if defined(PQ_HAVE_XCB)
 #include <xcb/xcb.h>
@@ -17,13 +18,6 @@ namespace pq {
 namespace {
 
 constexpr size_t kPutImageHeaderBytes = 24;
-
-xcb_connection_t* x11Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // 24-bit pixels stored in 32 bits in the host's byte order: exactly the
 // bytes of a QImage::Format_RGB32 row.
