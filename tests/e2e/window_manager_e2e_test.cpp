@@ -1,9 +1,10 @@
-// The real program on a desktop with a window manager (openbox) and no
-// compositor, where nothing keeps a window's covered pixels: what another
-// window or a hover tip uncovers must be drawn again from the picture the
-// game presented last, and the opening's last outline must be the window as
-// it then appears, frame and all. The screen is read from the X server's
-// screen memory. Skipped when Xvfb, openbox or the X tools are missing.
+// The real program on a desktop without a compositor, where nothing keeps a
+// window's covered pixels: what another window or a hover tip uncovers must
+// be drawn again from the picture the game presented last, with a window
+// manager (openbox) and without one; and with one, the opening's last
+// outline must be the window as it then appears, frame and all. The screen
+// is read from the X server's screen memory. Skipped when Xvfb, openbox or
+// the X tools are missing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -64,6 +65,10 @@ protected:
             if (!onPath(tool)) GTEST_SKIP() << tool << " is needed for the desktop run";
         ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
         ASSERT_FALSE(display.screen().isNull()) << "the screen memory cannot be read";
+        if (managed()) startWindowManager();
+    }
+    void startWindowManager()
+    {
         fs::create_directories(dir.path() / "home");
         manager = spawnQuietly({"openbox", "--sm-disable"}, windowManagerEnv());
         ASSERT_GT(manager, 0);
@@ -76,6 +81,7 @@ protected:
     {
         for (pid_t pid : {game, cover, manager}) stopProcess(pid);
     }
+    virtual bool managed() const { return true; }
 
     std::vector<std::string> windowManagerEnv() const
     {
@@ -243,7 +249,17 @@ protected:
     pid_t cover = -1;
 };
 
-TEST_F(WindowManagerTest, UncoveredPartsShowThePictureTheGameLastPresented)
+// The same without a window manager, where nothing else repaints either.
+class UncoveringTest : public WindowManagerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool managed() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktop, UncoveringTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "WithWindowManager" : "WithoutWindowManager";
+});
+
+TEST_P(UncoveringTest, UncoveredPartsShowThePictureTheGameLastPresented)
 {
     game = startGame();
     ASSERT_GT(game, 0);
@@ -263,15 +279,16 @@ TEST_F(WindowManagerTest, UncoveredPartsShowThePictureTheGameLastPresented)
         xdotool({"mousemove", std::to_string(kPointerAway.x()), std::to_string(kPointerAway.y())}));
     const QPoint client = windowInfo(window).outer.topLeft();
     const QRect view(client + kViewInClient, kViewSize);
-    const QImage paused = screenPart(view, "wm-1-paused");
+    const std::string shots = managed() ? "wm-" : "nowm-";
+    const QImage paused = screenPart(view, shots + "1-paused");
 
     // A hover tip over the picture, then gone.
     const QPoint button = client + kHighScoreButtonInClient;
     ASSERT_TRUE(xdotool({"mousemove", std::to_string(button.x()), std::to_string(button.y())}));
-    EXPECT_GT(differingPixels(paused, screenPart(view, "wm-2-tip")), 0) << "no tip showed";
+    EXPECT_GT(differingPixels(paused, screenPart(view, shots + "2-tip")), 0) << "no tip showed";
     ASSERT_TRUE(
         xdotool({"mousemove", std::to_string(kPointerAway.x()), std::to_string(kPointerAway.y())}));
-    const QImage afterTip = screenPart(view, "wm-3-tip-gone");
+    const QImage afterTip = screenPart(view, shots + "3-tip-gone");
 
     // Another program's window that never takes the focus (so the game is
     // not told to draw anything) covers the picture, moves half away, goes.
@@ -283,16 +300,16 @@ TEST_F(WindowManagerTest, UncoveredPartsShowThePictureTheGameLastPresented)
         {"DISPLAY=" + display.name()});
     const std::string coverWindow = findWindow("pq-cover");
     ASSERT_FALSE(coverWindow.empty()) << "the covering window never appeared";
-    EXPECT_GT(differingPixels(paused, screenPart(view, "wm-4-covered")), 0) << "nothing covered";
+    EXPECT_GT(differingPixels(paused, screenPart(view, shots + "4-covered")), 0)
+        << "nothing covered";
     ASSERT_TRUE(xdotool({"windowmove", "--sync", coverWindow, std::to_string(view.right() - 100),
                          std::to_string(view.bottom() - 60)}));
     const QPoint coverCorner = frameOf(coverWindow).topLeft() - view.topLeft();
-    const QImage halfUncovered = screenPart(view, "wm-5-half-uncovered");
+    const QImage halfUncovered = screenPart(view, shots + "5-half-uncovered");
     stopProcess(cover);
     cover = -1;
-    const QImage uncovered = screenPart(view, "wm-6-uncovered");
+    const QImage uncovered = screenPart(view, shots + "6-uncovered");
 
-    ASSERT_TRUE(xdotool({"windowactivate", "--sync", window}));
     ASSERT_TRUE(xdotool({"key", "Escape"}));
     EXPECT_EQ(0, waitExit(game, 10000ms));
     game = -1;
