@@ -238,6 +238,16 @@ protected:
         }
         return screen.copy(area);
     }
+    // Waits until `area` no longer shows `before` (a window came over it);
+    // false on time-out.
+    bool changes(const QRect& area, const QImage& before)
+    {
+        for (int tries = 0; tries < 50; ++tries) {
+            if (differingPixels(before, display.screen().copy(area)) > 0) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
 
     ScratchDir dir;
     VirtualDisplay display{[this] {
@@ -285,7 +295,8 @@ TEST_P(UncoveringTest, UncoveredPartsShowThePictureTheGameLastPresented)
     // A hover tip over the picture, then gone.
     const QPoint button = client + kHighScoreButtonInClient;
     ASSERT_TRUE(xdotool({"mousemove", std::to_string(button.x()), std::to_string(button.y())}));
-    EXPECT_GT(differingPixels(paused, screenPart(view, shots + "2-tip")), 0) << "no tip showed";
+    ASSERT_TRUE(changes(view, paused)) << "no tip showed";
+    screenPart(view, shots + "2-tip");
     ASSERT_TRUE(
         xdotool({"mousemove", std::to_string(kPointerAway.x()), std::to_string(kPointerAway.y())}));
     const QImage afterTip = screenPart(view, shots + "3-tip-gone");
@@ -300,8 +311,8 @@ TEST_P(UncoveringTest, UncoveredPartsShowThePictureTheGameLastPresented)
         {"DISPLAY=" + display.name()});
     const std::string coverWindow = findWindow("pq-cover");
     ASSERT_FALSE(coverWindow.empty()) << "the covering window never appeared";
-    EXPECT_GT(differingPixels(paused, screenPart(view, shots + "4-covered")), 0)
-        << "nothing covered";
+    ASSERT_TRUE(changes(view, paused)) << "nothing covered the game";
+    screenPart(view, shots + "4-covered");
     ASSERT_TRUE(xdotool({"windowmove", "--sync", coverWindow, std::to_string(view.right() - 100),
                          std::to_string(view.bottom() - 60)}));
     const QPoint coverCorner = frameOf(coverWindow).topLeft() - view.topLeft();
