@@ -107,7 +107,13 @@ VirtualDisplay::VirtualDisplay(const std::filesystem::path& screenFolder)
     ::close(fds[0]);
 }
 
-VirtualDisplay::~VirtualDisplay() { stopProcess(pid_); }
+VirtualDisplay::~VirtualDisplay() { stop(); }
+
+void VirtualDisplay::stop()
+{
+    stopProcess(pid_);
+    pid_ = -1;
+}
 
 QImage VirtualDisplay::screen() const
 {

@@ -18,6 +18,9 @@ public:
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
+    // Ends the server now: the programs on it lose their connection.
+    void stop();
+
     // ":N", or empty when the server did not start.
     const std::string& name() const { return name_; }
 
