@@ -5,7 +5,7 @@ set -eu
 PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libopenal-dev libopenal1
  desktop-file-utils appstream clang-format
  libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-dejavu-core
- xvfb xauth xdotool x11-utils dbus-daemon libxcb1-dev libx11-dev
+ xvfb xauth xdotool x11-utils dbus-daemon libxcb1-dev libx11-dev openbox
  libgl1-mesa-dev"
 
 missing=""
