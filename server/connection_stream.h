@@ -1,0 +1,62 @@
+// One client connection as the HTTP library reads and writes it, with the
+// server's own limits underneath: every read waits at most until the
+// current request's deadline, every write at most the write timeout. Bytes
+// read ahead (the rest of a head, a body, a next request) are served first.
+#pragma once
+#include <httplib.h>
+#include <poll.h>
+
+#include <chrono>
+#include <string>
+
+namespace ranking {
+
+class ConnectionStream : public httplib::Stream {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    ConnectionStream(int fd, std::chrono::milliseconds writeTimeout);
+
+    bool is_readable() const override;
+    bool is_writable() const override;
+    ssize_t read(char* ptr, size_t size) override;
+    ssize_t write(const char* ptr, size_t size) override;
+    void get_remote_ip_and_port(std::string& ip, int& port) const override;
+    void get_local_ip_and_port(std::string& ip, int& port) const override;
+    int socket() const override { return fd_; }
+
+    enum class Head { kComplete, kTooLarge, kTimedOut, kClosed };
+    // Reads until the bytes held hold a whole request head (up to its empty
+    // line), at most maxBytes of it, before the deadline.
+    Head readHead(size_t maxBytes);
+    // The head readHead found: the bytes held up to its empty line.
+    std::string_view head() const;
+
+    void setDeadline(Clock::time_point deadline) { deadline_ = deadline; }
+    // Waits for the next request to begin: false when none comes before
+    // `until` or `stop()` says so (polled every few milliseconds).
+    template<class Stop> bool waitForRequest(Clock::time_point until, Stop stop);
+    bool holdsBytes() const { return !held_.empty(); }
+
+private:
+    bool waitFor(short events, Clock::time_point until) const;
+    ssize_t receive(char* ptr, size_t size);
+
+    int fd_;
+    std::chrono::milliseconds writeTimeout_;
+    Clock::time_point deadline_;
+    std::string held_;  // read from the socket, not yet handed out
+    size_t headLength_ = 0;
+};
+
+template<class Stop> bool ConnectionStream::waitForRequest(Clock::time_point until, Stop stop)
+{
+    using namespace std::chrono_literals;
+    while (held_.empty()) {
+        if (stop() || Clock::now() >= until) return false;
+        if (waitFor(POLLIN, std::min(until, Clock::now() + 50ms))) return true;
+    }
+    return true;
+}
+
+}  // namespace ranking
