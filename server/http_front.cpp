@@ -15,6 +15,7 @@ namespace ranking {
 namespace {
 
 constexpr std::chrono::milliseconds kSheddingWrite{200};
+constexpr int kListenBacklog = 1024;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -62,9 +63,23 @@ HttpFront::HttpFront(const FrontLimits& limits, Refusal refusal)
     : limits_(limits), refusal_(std::move(refusal))
 {
     set_payload_max_length(limits.maxBody);
+    // The library writes the head and the body of an answer separately: with
+    // Nagle's rule the body would wait for the client's delayed ACK.
+    set_tcp_nodelay(true);
     // Only what the Keep-Alive header tells clients: the front keeps the limits.
     set_keep_alive_max_count(size_t(limits.maxRequests));
     set_keep_alive_timeout(std::max<time_t>(1, limits.idleTimeout.count() / 1000));
+}
+
+int HttpFront::bindTo(const std::string& host, int port)
+{
+    if (port == 0) {
+        port = bind_to_any_port(host);
+        if (port <= 0) return -1;
+    } else if (!bind_to_port(host, port)) {
+        return -1;
+    }
+    return ::listen(svr_sock_, kListenBacklog) == 0 ? port : -1;
 }
 
 void HttpFront::refuse(ConnectionStream& stream, int status)

@@ -32,6 +32,12 @@ public:
 
     HttpFront(const FrontLimits& limits, Refusal refusal);
 
+    // Binds and listens with a backlog fit for bursts of connections (the
+    // library's own is 5: the sixth client at once waits a second for its
+    // SYN to be sent again). Port 0 takes a free one. The port, or -1.
+    int bindTo(const std::string& host, int port);
+    int listeningSocket() const { return svr_sock_; }
+
 private:
     bool process_and_close_socket(int sock) override;
     // false when the head was refused (the refusal is sent) or never came.

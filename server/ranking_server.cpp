@@ -141,12 +141,8 @@ void RankingServer::addRoutes()
 
 bool RankingServer::bind()
 {
-    if (options_.port == 0) {
-        port_ = front_.bind_to_any_port(options_.host);
-        return port_ > 0;
-    }
-    port_ = options_.port;
-    return front_.bind_to_port(options_.host, options_.port);
+    port_ = front_.bindTo(options_.host, options_.port);
+    return port_ > 0;
 }
 
 bool RankingServer::run() { return front_.listen_after_bind(); }

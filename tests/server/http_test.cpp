@@ -1,6 +1,8 @@
 // The ranking server through real sockets: what the game's address shows,
 // registering by form, the pages, the API, and every limit at the limit and
 // one byte over.
+#include <netinet/tcp.h>
+
 #include <regex>
 
 #include "ranking_text.h"
@@ -295,6 +297,43 @@ TEST(HttpLimits, ConnectionsBeyondWorkersAndQueueGet503)
     EXPECT_EQ(503, statusOf(turned));
     EXPECT_TRUE(contains(turned, "ただいま混み合っています"));
     holder.join();
+}
+
+TEST(HttpFrontSocket, TakesBurstsOfConnectionsAndSendsWithoutDelay)
+{
+    HttpFront front(FrontLimits{}, [](int, bool) { return std::string(); });
+    const int port = front.bindTo("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    // Answers go out at once, not after the client's delayed ACK.
+    int nodelay = 0;
+    socklen_t length = sizeof nodelay;
+    ASSERT_EQ(0, getsockopt(front.listeningSocket(), IPPROTO_TCP, TCP_NODELAY, &nodelay, &length));
+    EXPECT_NE(0, nodelay);
+    // Nothing accepts yet: the kernel completes as many handshakes as the
+    // backlog allows, and a client beyond it would wait a second for a retry.
+    constexpr int kClients = 64;
+    std::vector<int> fds;
+    for (int i = 0; i < kClients; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fds.push_back(fd);
+    }
+    int established = 0;
+    for (int fd : fds) {
+        pollfd p{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (::poll(&p, 1, 300) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
+            error == 0)
+            ++established;
+        ::close(fd);
+    }
+    EXPECT_EQ(kClients, established);
+    ::close(front.listeningSocket());
 }
 
 }  // namespace
