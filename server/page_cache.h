@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "server/rank_counter.h"
 #include "server/ranking_entry.h"
 
 namespace ranking {
 
 struct RankingSnapshot {
     std::vector<Entry> rows;
+    RankCounter ranks;  // every entry, counted by value
     std::string table;  // the table alone, for the submit page
     std::string page;   // the whole ranking page
     int64_t builtAtMs = 0;

@@ -126,12 +126,13 @@ std::optional<int64_t> PostgresStore::entryOf(Identity identity)
     });
 }
 
-int64_t PostgresStore::rankFor(uint32_t scoreValue, Identity identity)
+std::vector<ValueCount> PostgresStore::valueCounts()
 {
     return withConnection([&](PostgresConnection& c) {
-        return run(c, sql::kRankFor, int64_t{scoreValue}, int64_t{identity.stampTick},
-                   int64_t{identity.stampTime})[0][0]
-            .as<int64_t>();
+        std::vector<ValueCount> counts;
+        for (const pqxx::row& row : run(c, sql::kValueCounts))
+            counts.push_back({uint32_t(row[0].as<int64_t>()), row[1].as<int64_t>()});
+        return counts;
     });
 }
 

@@ -35,6 +35,13 @@ struct Entry {
     bool verified = false;  // a replay of the round reproduced the value
 };
 
+// How many entries hold one value.
+struct ValueCount {
+    uint32_t scoreValue = 0;
+    int64_t entries = 0;
+    bool operator==(const ValueCount&) const = default;
+};
+
 struct RegisterResult {
     int64_t id = 0;         // the identity's entry
     bool improved = false;  // false: the entry already held an equal or better time, unchanged

@@ -48,6 +48,7 @@ RankingSnapshot RankingService::buildSnapshot()
 {
     RankingSnapshot s;
     s.rows = store_.top(kTableRows);
+    s.ranks = RankCounter(store_.valueCounts());
     s.table = Pages::table(s.rows, 0);
     s.page = Pages::ranking(s.table, "", std::nullopt);
     return s;
@@ -68,15 +69,17 @@ Reply RankingService::submitPage(std::string_view query)
     if (!check.submission) return refusal(refusalFor(check.error), false);
     const Submission& s = *check.submission;
     SubmitView view{s.scoreText, s.rankingText, 0, 0, std::nullopt};
+    std::optional<uint32_t> ownValue;
     if (const std::optional<int64_t> id = store_.entryOf(s.identity)) {
         std::optional<Entry> held = store_.entry(*id);
+        if (held) ownValue = held->scoreValue;
         if (held && held->scoreValue >= s.scoreValue) view.held = std::move(held);
     }
-    if (!view.held) {
-        view.rank = store_.rankFor(s.scoreValue, s.identity);
-        view.count = store_.count();
-    }
-    return html(Pages::submit(view, cache_.current()->table));
+    // The rank from the same copy as the table, so the two agree.
+    const std::shared_ptr<const RankingSnapshot> snapshot = cache_.current();
+    view.rank = snapshot->ranks.rankFor(s.scoreValue, ownValue);
+    view.count = snapshot->ranks.total();
+    return html(Pages::submit(view, snapshot->table));
 }
 
 Reply RankingService::registerForm(std::string_view contentType, std::string_view body,

@@ -26,7 +26,7 @@ enum Statement : int {
     kTop,
     kEntry,
     kEntryOf,
-    kRankFor,
+    kValueCounts,
     kCount,
     kMarkVerified,
     kStatementCount
@@ -54,9 +54,8 @@ inline constexpr std::array<const char*, kStatementCount> kStatements = {
     " FROM board b WHERE b.id = $1",
     // kEntryOf($tick, $time)
     "SELECT id FROM board WHERE stamp_tick = $1 AND stamp_time = $2",
-    // kRankFor($value, $tick, $time)
-    "SELECT 1 + count(*) FROM board WHERE score_value >= $1"
-    " AND NOT (stamp_tick = $2 AND stamp_time = $3)",
+    // kValueCounts: read from the order index alone
+    "SELECT score_value, count(*) FROM board GROUP BY score_value ORDER BY score_value DESC",
     // kCount
     "SELECT count(*) FROM board",
     // kMarkVerified($id, $value)

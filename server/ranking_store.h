@@ -37,10 +37,10 @@ public:
     virtual std::optional<Entry> entry(int64_t id) = 0;
     // The id of the identity's entry, if it has one.
     virtual std::optional<int64_t> entryOf(Identity identity) = 0;
-    // The rank a registration of `scoreValue` would take now for `identity`:
-    // it ranks behind every other identity's entry with an equal or better
-    // value (those registered earlier), its own old entry not counted.
-    virtual int64_t rankFor(uint32_t scoreValue, Identity identity) = 0;
+    // The number of entries of each value held, best value first. A time
+    // has at most one value per millisecond below a minute, so this stays
+    // short however many entries there are (rank_counter.h ranks by it).
+    virtual std::vector<ValueCount> valueCounts() = 0;
     virtual int64_t count() = 0;
     // Marks an entry verified when it still holds `scoreValue`; false when it
     // does not (gone, or improved since). Replays of rounds call this.

@@ -100,13 +100,13 @@ std::optional<int64_t> SqliteStore::entryOf(Identity identity)
     });
 }
 
-int64_t SqliteStore::rankFor(uint32_t scoreValue, Identity identity)
+std::vector<ValueCount> SqliteStore::valueCounts()
 {
     return pool_.with([&](SqliteConnection& c) {
-        SqliteRun run(c, sql::kRankFor);
-        run.bind(1, int64_t{scoreValue});
-        bindIdentity(run, 2, identity).step();
-        return run.integer(0);
+        SqliteRun run(c, sql::kValueCounts);
+        std::vector<ValueCount> counts;
+        while (run.step()) counts.push_back({uint32_t(run.integer(0)), run.integer(1)});
+        return counts;
     });
 }
 

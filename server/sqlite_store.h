@@ -20,7 +20,7 @@ public:
     std::vector<Entry> top(int limit) override;
     std::optional<Entry> entry(int64_t id) override;
     std::optional<int64_t> entryOf(Identity identity) override;
-    int64_t rankFor(uint32_t scoreValue, Identity identity) override;
+    std::vector<ValueCount> valueCounts() override;
     int64_t count() override;
     bool markVerified(int64_t id, uint32_t scoreValue) override;
 

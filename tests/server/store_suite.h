@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/rank_counter.h"
 #include "server/ranking_store.h"
 
 namespace ranking::suite {
@@ -113,7 +114,7 @@ TEST_P(StoreSuite, RankOfOneEntryMatchesTheTable)
     EXPECT_EQ(3, store->top(5)[2].rank);
 }
 
-TEST_P(StoreSuite, RankForCountsOthersEqualOrBetter)
+TEST_P(StoreSuite, RankOfANewTimeCountsOthersEqualOrBetter)
 {
     store->registerBest(reg(1, "a", 300, 1));
     store->registerBest(reg(2, "b", 200, 2));
@@ -129,10 +130,17 @@ TEST_P(StoreSuite, RankForCountsOthersEqualOrBetter)
         {250, 9, 2}, {1, 9, 4}, {250, 1, 1},  // the identity's own entry does not count against it
         {250, 3, 2},
     };
+    const RankCounter counter(store->valueCounts());
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.value << " for " << c.tick);
-        EXPECT_EQ(c.rank, store->rankFor(c.value, {c.tick, 7}));
+        const std::optional<int64_t> own = store->entryOf({c.tick, 7});
+        const std::optional<uint32_t> ownValue =
+            own ? std::optional<uint32_t>(store->entry(*own)->scoreValue) : std::nullopt;
+        EXPECT_EQ(c.rank, counter.rankFor(c.value, ownValue));
     }
+    store->registerBest(reg(4, "d", 200, 4));  // a second entry of one value
+    EXPECT_EQ((std::vector<ValueCount>{{300, 1}, {200, 2}, {100, 1}}), store->valueCounts());
+    EXPECT_EQ(4, RankCounter(store->valueCounts()).total());
 }
 
 TEST_P(StoreSuite, KeepsTextAndFullRangeValuesExactly)
