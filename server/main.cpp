@@ -50,8 +50,8 @@ sigset_t blockStopSignals()
 
 int serve(const ServerOptions& options)
 {
+    umask(077);  // the folder and the database files are the owner's alone
     if (!makeDataFolder(options.database)) return 1;
-    umask(077);
     std::unique_ptr<RankingStore> store;
     try {
         store = openStore(options.database, options.dbConnections);
