@@ -39,21 +39,29 @@ size_t headEnd(std::string_view bytes)
 
 }  // namespace
 
-ConnectionStream::ConnectionStream(int fd, std::chrono::milliseconds writeTimeout)
-    : fd_(fd), writeTimeout_(writeTimeout), deadline_(Clock::now())
+ConnectionStream::ConnectionStream(int fd, std::chrono::milliseconds writeTimeout,
+                                   std::function<bool()> stopping)
+    : fd_(fd), writeTimeout_(writeTimeout), stopping_(std::move(stopping)), deadline_(Clock::now())
 {}
+
+bool ConnectionStream::waitForRequest(Clock::time_point until) const
+{
+    return !held_.empty() || waitFor(POLLIN, until);
+}
 
 bool ConnectionStream::waitFor(short events, Clock::time_point until) const
 {
-    // Returns false only once `until` has passed: poll may wake early.
+    // Returns false only once `until` has passed (poll may wake early) or
+    // the server stops; waits in slices so that a stop is seen soon.
+    constexpr int64_t kSliceMs = 100;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-        const int ms = int(std::max<int64_t>(0, left.count()));
+        const int ms = int(std::clamp<int64_t>(left.count(), 0, kSliceMs));
         pollfd p{fd_, events, 0};
         const int ready = ::poll(&p, 1, ms);
         if (ready > 0) return true;
         if (ready < 0 && errno != EINTR) return false;
-        if (ready == 0 && ms == 0) return false;
+        if (ready == 0 && (left.count() <= 0 || stopping_())) return false;
     }
 }
 

@@ -1,12 +1,14 @@
 // One client connection as the HTTP library reads and writes it, with the
 // server's own limits underneath: every read waits at most until the
-// current request's deadline, every write at most the write timeout. Bytes
+// current request's deadline, every write at most the write timeout, and no
+// wait outlasts the server's stop by more than a tenth of a second. Bytes
 // read ahead (the rest of a head, a body, a next request) are served first.
 #pragma once
 #include <httplib.h>
 #include <poll.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace ranking {
@@ -15,7 +17,9 @@ class ConnectionStream : public httplib::Stream {
 public:
     using Clock = std::chrono::steady_clock;
 
-    ConnectionStream(int fd, std::chrono::milliseconds writeTimeout);
+    // stopping() is asked while waiting; true ends every wait at once.
+    ConnectionStream(int fd, std::chrono::milliseconds writeTimeout,
+                     std::function<bool()> stopping);
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -34,8 +38,8 @@ public:
 
     void setDeadline(Clock::time_point deadline) { deadline_ = deadline; }
     // Waits for the next request to begin: false when none comes before
-    // `until` or `stop()` says so (polled every few milliseconds).
-    template<class Stop> bool waitForRequest(Clock::time_point until, Stop stop);
+    // `until` or the server stops.
+    bool waitForRequest(Clock::time_point until) const;
     bool holdsBytes() const { return !held_.empty(); }
 
 private:
@@ -44,19 +48,10 @@ private:
 
     int fd_;
     std::chrono::milliseconds writeTimeout_;
+    std::function<bool()> stopping_;
     Clock::time_point deadline_;
     std::string held_;  // read from the socket, not yet handed out
     size_t headLength_ = 0;
 };
-
-template<class Stop> bool ConnectionStream::waitForRequest(Clock::time_point until, Stop stop)
-{
-    using namespace std::chrono_literals;
-    while (held_.empty()) {
-        if (stop() || Clock::now() >= until) return false;
-        if (waitFor(POLLIN, std::min(until, Clock::now() + 50ms))) return true;
-    }
-    return true;
-}
 
 }  // namespace ranking

@@ -107,23 +107,23 @@ bool HttpFront::admitHead(ConnectionStream& stream)
 bool HttpFront::process_and_close_socket(int sock)
 {
     if (BoundedTaskQueue::shedding()) {
-        ConnectionStream stream(sock, kSheddingWrite);
+        ConnectionStream stream(sock, kSheddingWrite, [] { return false; });
         refuse(stream, 503);
         closeSocket(sock);
         return true;
     }
-    ConnectionStream stream(sock, limits_.writeTimeout);
+    ConnectionStream stream(sock, limits_.writeTimeout, [this] { return stopping(); });
     bool ok = true;
     for (int served = 0; served < limits_.maxRequests; ++served) {
         const auto start = ConnectionStream::Clock::now();
         const auto waitUntil =
             served == 0 ? start + limits_.headTimeout : start + limits_.idleTimeout;
-        if (!stream.waitForRequest(waitUntil, [this] { return !is_running(); })) break;
+        if (!stream.waitForRequest(waitUntil)) break;
         const auto begun = ConnectionStream::Clock::now();
         stream.setDeadline(begun + limits_.headTimeout);
         if (!admitHead(stream)) break;
         stream.setDeadline(begun + limits_.requestTimeout);
-        const bool last = served + 1 == limits_.maxRequests || !is_running();
+        const bool last = served + 1 == limits_.maxRequests || stopping();
         bool closed = false;
         ok = process_request(stream, last, closed, nullptr);
         if (!ok || closed) break;

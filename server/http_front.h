@@ -37,6 +37,9 @@ public:
     // SYN to be sent again). Port 0 takes a free one. The port, or -1.
     int bindTo(const std::string& host, int port);
     int listeningSocket() const { return svr_sock_; }
+    // stop() closes the listening socket first (is_running() stays true
+    // until every connection is done): connections then end their waits.
+    bool stopping() const { return svr_sock_ == INVALID_SOCKET; }
 
 private:
     bool process_and_close_socket(int sock) override;

@@ -279,6 +279,26 @@ TEST(HttpLimits, SlowAndIdleClientsAreCutOff)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
+TEST(HttpLimits, AStopDoesNotWaitForSlowClients)
+{
+    SqliteStore store(":memory:", 1);
+    FrontLimits limits;
+    limits.headTimeout = std::chrono::seconds(60);
+    limits.requestTimeout = std::chrono::seconds(60);
+    auto server = std::make_unique<RunningServer>(store, ServerOptions{}, limits);
+    const int port = server->port();
+    std::thread slow([port] {
+        rawExchange(port, "GET /ranking HTTP/1.1\r\nHost: x\r\n", std::chrono::seconds(30));
+    });
+    std::thread idle([port] { rawExchange(port, "", std::chrono::seconds(30)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    server.reset();  // stop() and wait for run() to return
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    slow.join();
+    idle.join();
+}
+
 TEST(HttpLimits, ConnectionsBeyondWorkersAndQueueGet503)
 {
     SqliteStore store(":memory:", 1);
