@@ -4,6 +4,7 @@
 // stderr), PQ_SNAPSHOT=path (the last presented picture is written there as
 // a PNG when the program ends; for end-to-end tests), PQ_URL_LOG=path (pages
 // the program would open in the browser are listed there instead).
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +86,10 @@ int main(int argc, char** argv)
                      "WAYLAND_DISPLAY is set)\n");
         return 1;
     }
+    // A write beyond a file size limit fails with EFBIG like any failed write
+    // (the record's save then keeps the old file and says so) instead of
+    // killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The services outlive the application, whose frame ends the game module.
     pq::OpenAlAudioOutput openAl;
     pq::setAudioOutput(&openAl);

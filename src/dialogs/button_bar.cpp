@@ -1,13 +1,12 @@
 #include "dialogs/button_bar.h"
 
-#include <atomic>
 #include <string>
 
+#include <QCoreApplication>
 #include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 
 #include "controls/colour_ref.h"
 #include "controls/flex_tip_button.h"
@@ -51,8 +50,8 @@ constexpr QSize kButtonSize(34, 30);
 constexpr int kSeparatorWidth = 8;
 
 // Set from a click until its opening has returned; turns away the clicks in
-// between. Process lifetime.
-std::atomic<bool> g_homepageBusy{false};
+// between. Process lifetime; the interface thread alone touches it.
+bool g_homepageBusy = false;
 
 }  // namespace
 
@@ -156,23 +155,27 @@ bool CMgButtonBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool CMgButtonBar::homepageBusy() { return g_homepageBusy.load(); }
+bool CMgButtonBar::homepageBusy() { return g_homepageBusy; }
 
 void CMgButtonBar::openHomepage()
 {
     // The flag is taken here rather than by the opening itself, so that a
-    // second click before the opening starts is turned away as well.
-    bool idle = false;
-    if (!g_homepageBusy.compare_exchange_strong(idle, true)) return;
-    // A desktop's opener can block for long (an unresponsive portal), so it
-    // runs beside the interface. Its result is not examined.
+    // second click before the opening starts is turned away as well, and so
+    // is one while the desktop's opener waits and answers window messages.
+    if (g_homepageBusy) return;
+    g_homepageBusy = true;
+    // The desktop's opener is the interface thread's, like every other use
+    // of it; it runs once this click has been handled. The application, not
+    // the bar, carries the call, so the flag is given back even when the bar
+    // is gone by then. Its result is not examined.
     const std::string address = mgString(kStrHomepage).toStdString();
-    QThread* launch = QThread::create([address] {
-        pq::urlOpener().open(address);
-        g_homepageBusy = false;
-    });
-    connect(launch, &QThread::finished, launch, &QObject::deleteLater);
-    launch->start();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [address] {
+            pq::urlOpener().open(address);
+            g_homepageBusy = false;
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- fly-in -----------------------------------------------------------------

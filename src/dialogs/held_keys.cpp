@@ -3,10 +3,18 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include "platform/qt/key_state.h"
+
 CMgHeldKeys::CMgHeldKeys(QObject* parent) : QObject(parent)
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);  // every window's keys: a modal child may take the focus
+}
+
+bool CMgHeldKeys::isHeld(int key) const
+{
+    if (const std::optional<bool> down = pq::keyDownNow(key)) return *down;
+    return held_.count(key) != 0;
 }
 
 bool CMgHeldKeys::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,9 @@
-// Which keys are held down at this moment, as far as the key events the
-// application has seen tell. The toolkit can query the modifier keys but not
-// the others; a dialog that reacts to "J held while clicking" keeps one of
-// these for as long as it lives.
+// Which keys are held down at this moment. Where the display server can be
+// asked (X11), its answer counts, so a key held since before the dialog
+// opened is seen as well. Elsewhere the key events the application has seen
+// since this object was made tell; the toolkit can query the modifier keys
+// but not the others. A dialog that reacts to "J held while clicking" keeps
+// one of these for as long as it lives.
 #pragma once
 #include <QObject>
 #include <set>
@@ -11,7 +13,7 @@ class CMgHeldKeys : public QObject {
 public:
     explicit CMgHeldKeys(QObject* parent = nullptr);
 
-    bool isHeld(int key) const { return held_.count(key) != 0; }
+    bool isHeld(int key) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

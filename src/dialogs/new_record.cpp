@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kNameMaxCharacters = 16;
-
 bool isRow(int row) { return row >= 0 && row < kMgScoreRows; }
 
 }  // namespace
@@ -32,11 +30,17 @@ CMgNewRecordDlg::CMgNewRecordDlg(MgInfo& record, int rowIndex, const GameDescrip
     }
     QFont bold = message->font();
     bold.setBold(true);
+    // The interface face has no bold of its own; emboldened as it is drawn
+    // after light hinting, the one-pixel gap in the full-width "！" at this
+    // size fills and it reads as an "I". Fitted to the pixel grid first, the
+    // gap stays.
+    bold.setHintingPreference(QFont::PreferFullHinting);
     message->setFont(bold);
 
     QLineEdit* edit = nameEdit();
-    edit->setMaxLength(kNameMaxCharacters);
-    edit->setValidator(new CMgCp932Validator(edit));
+    // Limited by the bytes the record keeps, not by characters: sixteen kana
+    // would otherwise be shown and only eight of them stored.
+    edit->setValidator(new CMgCp932Validator(kMgNameMaxBytes, edit));
     const QString name = QString::fromStdString(MgNameToUtf8(record.playerName));
     edit->setText(name);
     edit->selectAll();  // typing replaces the last name

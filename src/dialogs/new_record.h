@@ -3,10 +3,10 @@
 // to the high-score table with the new row highlighted.
 //
 // The result is entered first (MgInsertScore); the dialog is shown only when
-// that gave a row. Whichever way the dialog ends, the edit's text is written
-// into the record's playerName and into the row's name (as Shift-JIS, cut to
-// 16 bytes on a character boundary), and nameStored() is emitted so the
-// owner can save the record at once. The record must outlive the dialog.
+// that gave a row. The name edit takes no more than the 16 Shift-JIS bytes
+// the record keeps. Whichever way the dialog ends, the edit's text is written
+// into the record's playerName and into the row's name, and nameStored() is
+// emitted so the owner can save the record at once. The record must outlive the dialog.
 #pragma once
 #include "dialogs/template_dialog.h"
 #include "records/mg_info.h"

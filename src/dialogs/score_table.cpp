@@ -8,6 +8,12 @@
 namespace {
 
 constexpr int kTextFlags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+constexpr int kNameLeft = 43;
+constexpr int kScoreLeft = 198;
+constexpr int kScoreRight = 271;
+// A name ends this far before the score's column: 16 bytes of wide letters
+// ("WWWW...") would otherwise run over the score.
+constexpr int kNameRight = kScoreLeft - 4;
 
 struct RowTexts {
     QString name;
@@ -15,13 +21,19 @@ struct RowTexts {
     const QString& unit;
 };
 
-// One pass of a row at the face's x positions; its text tops at `top`.
+// One pass of a row at the face's x positions; its text tops at `top`. The
+// name is cut to its column with an ellipsis, and clipped there as well in
+// case a glyph reaches beyond its advance.
 void drawRow(QPainter& painter, const RowTexts& texts, int top, QRgb colour)
 {
     painter.setPen(QColor::fromRgb(colour));
     const int farRight = kMgScoreTableWidth * 2;  // plain text output is never clipped
-    painter.drawText(QRect(43, top, farRight, 32), Qt::AlignLeft | kTextFlags, texts.name);
-    painter.drawText(QRect(198, top, 271 - 198, 32), Qt::AlignRight | kTextFlags, texts.score);
+    const int nameWidth = kNameRight - kNameLeft;
+    const QString name = painter.fontMetrics().elidedText(texts.name, Qt::ElideRight, nameWidth);
+    painter.drawText(QRect(kNameLeft, top, nameWidth, 32),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
+    painter.drawText(QRect(kScoreLeft, top, kScoreRight - kScoreLeft, 32),
+                     Qt::AlignRight | kTextFlags, texts.score);
     painter.drawText(QRect(279, top, farRight, 32), Qt::AlignLeft | kTextFlags, texts.unit);
 }
 

@@ -21,7 +21,8 @@ inline constexpr QRgb kMgHighlightShadow = 0x989006;
 constexpr int mgScoreRowTop(int row) { return 35 + 19 * row; }
 
 // The background with the rows drawn up to the first empty score: the name
-// at x 43, the score right-aligned against x 271, then `unit` at x 279 (the
+// at x 43, cut short with an ellipsis before it reaches the score's column
+// (x 198), the score right-aligned against x 271, then `unit` at x 279 (the
 // shadows one pixel further right and down). `highlightRow` -1 highlights
 // none. A null background gives a black table of the same size.
 QImage mgDrawScoreTable(const QImage& background, const MgInfo& record, const QString& unit,

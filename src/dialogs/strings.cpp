@@ -21,6 +21,7 @@ QString mgString(int id)
     case kStrNotWebAddress:
         return QStringLiteral("送信先には http:// か https:// で始まるアドレスだけが使えます。");
     case kStrHelpMissing: return QStringLiteral("ヘルプファイルが見つかりません。");
+    case kStrHelpNotOpened: return QStringLiteral("ヘルプファイルを開けませんでした。");
     case kStrRecordNotSaved:
         return QStringLiteral(
             "記録を保存できませんでした。前に保存した記録はそのまま残っています。");

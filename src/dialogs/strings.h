@@ -14,5 +14,6 @@ enum MgStringId : int {
     kStrRankingAddress = 1103,  // default ranking address
     kStrNotWebAddress = 1104,   // a ranking address that is not http or https was refused
     kStrHelpMissing = 1300,     // the help page is not where it should be
-    kStrRecordNotSaved = 1301   // the player record could not be stored
+    kStrRecordNotSaved = 1301,  // the player record could not be stored
+    kStrHelpNotOpened = 1305    // the desktop could not show the help page
 };

@@ -45,7 +45,9 @@ public:
     // start.
     virtual bool play(bool loop) = 0;
 
-    // Halts at the current position.
+    // Halts at the current position. isPlaying() is false at once, but a
+    // device may let what was being heard die away over a few milliseconds,
+    // since a sound cut off mid-wave clicks.
     virtual bool stop() = 0;
 
     // Moves the play position to the first frame (playing or not).

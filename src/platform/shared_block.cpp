@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace pq {
 
 namespace {
@@ -13,6 +15,28 @@ namespace {
 bool ownRegularFile(int fd, struct stat& st)
 {
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
+
+// Gives every byte its storage now: a page the file system could not back
+// later would end the process with SIGBUS at its first touch through the
+// mapping.
+bool reserve(int fd, off_t size)
+{
+    int result = 0;
+    do {
+        result = ::posix_fallocate(fd, 0, size);
+    } while (result == EINTR);
+    errno = result;
+    return result == 0;
+}
+
+// Closes the descriptor keeping errno, which tells why the block failed.
+bool fail(int fd)
+{
+    const int cause = errno;
+    if (fd >= 0) ::close(fd);
+    errno = cause;
+    return false;
 }
 
 }  // namespace
@@ -35,16 +59,16 @@ bool SharedBlock::create(const std::string& folder, const std::string& name, int
         state = fresh ? kCreated : kAttached;
     }
     struct stat st {};
-    if (fd < 0 || !ownRegularFile(fd, st)) {
-        if (fd >= 0) ::close(fd);
-        return false;
+    if (fd < 0) return false;
+    if (!ownRegularFile(fd, st)) {
+        errno = EPERM;
+        return fail(fd);
     }
     const off_t size = static_cast<off_t>(pageSize()) * pages;
     // Emptying first zeroes whatever a former owner left.
-    if ((state == kCreated && ::ftruncate(fd, 0) != 0) || ::ftruncate(fd, size) != 0) {
-        ::close(fd);
-        return false;
-    }
+    if ((state == kCreated && ::ftruncate(fd, 0) != 0) || ::ftruncate(fd, size) != 0)
+        return fail(fd);
+    if (!reserve(fd, size)) return fail(fd);
     return attach(fd, state);
 }
 
@@ -74,6 +98,17 @@ bool SharedBlock::attach(int fd, int state)
     state_ = state;
     size_ = static_cast<size_t>(st.st_size);
     return true;
+}
+
+bool SharedBlock::readWords(uint32_t* words, size_t count) const
+{
+    const size_t bytes = count * sizeof(uint32_t);
+    if (fd_ < 0 || bytes > size_) return false;
+    ssize_t got = -1;
+    do {
+        got = ::pread(fd_, words, bytes, 0);
+    } while (got < 0 && errno == EINTR);
+    return got == static_cast<ssize_t>(bytes);
 }
 
 uint32_t* SharedBlock::view()

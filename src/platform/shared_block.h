@@ -21,9 +21,11 @@ public:
     SharedBlock(const SharedBlock&) = delete;
     SharedBlock& operator=(const SharedBlock&) = delete;
 
-    // Makes the block `name` in `folder`, `pages` pages long and zero-filled;
-    // with `fresh`, a block already there is taken over and emptied (its
-    // owner is gone) and the state is kCreated, else kAttached. False on failure.
+    // Makes the block `name` in `folder`, `pages` pages long and zero-filled,
+    // with the storage for every page reserved; with `fresh`, a block already
+    // there is taken over and emptied (its owner is gone) and the state is
+    // kCreated, else kAttached. False on failure with errno telling why
+    // (ENOSPC: the folder's file system has no room for it).
     bool create(const std::string& folder, const std::string& name, int pages, bool fresh);
     // Attaches to an existing block; false when there is none of this user.
     bool open(const std::string& folder, const std::string& name);
@@ -33,8 +35,13 @@ public:
     int state() const { return state_; }
     size_t size() const { return size_; }
 
-    // The mapped bytes, mapped on first use; null when mapping fails.
+    // The mapped bytes, mapped on first use; null when mapping fails. Only
+    // for the block's maker: the mapping of a block that its maker empties
+    // meanwhile faults on first touch.
     uint32_t* view();
+    // Copies the first `count` words without a mapping, for a process that
+    // only looks at another's block; false when the block is shorter.
+    bool readWords(uint32_t* words, size_t count) const;
     void unview();
 
     static size_t pageSize();

@@ -55,15 +55,20 @@ std::string tempDirectory()
     return dir.size() < kTempPathMax ? dir : std::string();
 }
 
-int createExclusiveFile(const std::string& dir, const std::string& stem, std::string& path)
+int createExclusiveFileAt(int dirFd, const std::string& stem, std::string& name)
 {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        path = dir + stem + randomSuffix();
-        const int fd =
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        name = stem + randomSuffix();
+        const int fd = ::openat(dirFd, name.c_str(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;  // errno is still EEXIST
+}
+
+int createExclusiveFile(const std::string& dir, const std::string& stem, std::string& path)
+{
+    return createExclusiveFileAt(AT_FDCWD, dir + stem, path);
 }
 
 std::string createTempFile(const std::string& dir, const char* prefix)

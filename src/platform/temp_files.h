@@ -31,9 +31,11 @@ std::string tempDirectory();
 std::string createTempFile(const std::string& dir, const char* prefix);
 
 // Creates a new file `dir` + `stem` + a random suffix exclusively (O_EXCL,
-// O_NOFOLLOW, mode 0600) for writing; returns its descriptor and sets `path`,
+// O_NOFOLLOW, mode 0600) for writing and reading back; returns its descriptor and sets `path`,
 // or -1 with errno set.
 int createExclusiveFile(const std::string& dir, const std::string& stem, std::string& path);
+// The same in the open folder `dirFd`: `name` is set to `stem` + the suffix.
+int createExclusiveFileAt(int dirFd, const std::string& stem, std::string& name);
 
 // Replaces the contents of an existing regular file made by createTempFile.
 // Refuses to create a file or follow a link. True when all bytes were

@@ -110,16 +110,19 @@ size_t MgNameFromUtf8(std::string_view utf8, char* field, size_t fieldSize, size
     return name.size();
 }
 
-bool MgUtf8FitsCp932(std::string_view utf8)
+size_t MgCp932Size(std::string_view utf8)
 {
     Converter toCp932(kRecordCharset, "UTF-8");
+    size_t size = 0;
     while (!utf8.empty()) {
         const size_t length = MgUtf8SequenceLength(utf8);
-        if (length == 0 || utf8.front() == '\0') return false;
-        if (recordCharacter(toCp932, utf8.substr(0, length)).empty()) return false;
+        if (length == 0 || utf8.front() == '\0') return kMgNotCp932;
+        const size_t bytes = recordCharacter(toCp932, utf8.substr(0, length)).size();
+        if (bytes == 0) return kMgNotCp932;
+        size += bytes;
         utf8.remove_prefix(length);
     }
-    return true;
+    return size;
 }
 
 std::string MgNameToUtf8(const char* field, size_t fieldSize)

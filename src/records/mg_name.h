@@ -16,9 +16,13 @@
 size_t MgNameFromUtf8(std::string_view utf8, char* field, size_t fieldSize,
                       size_t maxBytes = kMgNameMaxBytes);
 
-// True when every character of `utf8` is well-formed and has a CP932 form,
-// so a name made of it is stored exactly as it reads. A NUL does not fit.
-bool MgUtf8FitsCp932(std::string_view utf8);
+// The bytes `utf8` takes as CP932, or kMgNotCp932 unless every character is
+// well-formed and has a CP932 form (a NUL has none): only then is a name
+// made of it stored exactly as it reads.
+inline constexpr size_t kMgNotCp932 = static_cast<size_t>(-1);
+size_t MgCp932Size(std::string_view utf8);
+
+inline bool MgUtf8FitsCp932(std::string_view utf8) { return MgCp932Size(utf8) != kMgNotCp932; }
 
 // The field's text up to its NUL (or its end) as UTF-8; bytes that are not
 // CP932 become U+FFFD.

@@ -152,6 +152,12 @@ void klTaskDeleteSelf();
 // Handler that does nothing.
 void klTaskIdle();
 
+// Watches every klTaskExec: called with 1 before the pass (paused passes
+// too) and with 0 after it. Null by default; the replay recorder sets it to
+// see what reaches the game at each pass.
+using klPassObserver = void (*)(int begin);
+extern klPassObserver klPassHook;
+
 // During a pass: the running task, its state (assignable), its work area.
 extern klTask* klTaskCurrent;
 int16_t& klTaskState();
@@ -187,6 +193,9 @@ int klSpriteRelease();                    // 1; every sprite pointer becomes inv
 // ---------------------------------------------------------------------------
 // Frame clock state the game reads
 // ---------------------------------------------------------------------------
+
+// Milliseconds of game time per logic step.
+inline constexpr uint32_t klStepLength = 16;
 
 // Mouse position and button latches. The down/up latches are cleared after
 // every logic step; a press and release between two steps are both seen once.

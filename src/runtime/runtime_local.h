@@ -6,7 +6,6 @@
 #include "graphics/graphics.h"
 #include "runtime/runtime.h"
 
-inline constexpr uint32_t klStepLength = 16;             // ms per logic step
 inline constexpr uint32_t klDisplayRebuildDelay = 1500;  // ms after a loss
 inline constexpr int klGameWidth = klAreaWidth;
 inline constexpr int klGameHeight = klAreaHeight;

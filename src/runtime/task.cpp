@@ -93,7 +93,9 @@ void* klTaskCreate(const klTaskHandler* table, int priority, uint8_t mask, uint1
     return work;
 }
 
-void klTaskExec()
+klPassObserver klPassHook = nullptr;
+
+static void runPass()
 {
     if (klHost && klHost->runState() == klRunPaused) {
         s_passRested = true;
@@ -113,6 +115,13 @@ void klTaskExec()
         // moved it back to the predecessor, so the pass goes on from there.
     }
     s_passRested = s_restingHandlers == s_busyHandlers;
+}
+
+void klTaskExec()
+{
+    if (klPassHook) klPassHook(1);
+    runPass();
+    if (klPassHook) klPassHook(0);
 }
 
 void klTaskMayRest() { ++s_restingHandlers; }

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QLocalSocket>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/user_runtime_dir.h"
 #include "shell/activate_request.h"
@@ -45,7 +47,7 @@ bool CMgInstanceGuard::enter(const std::string& name, ActivateHandler onActivate
     switch (lock_.acquire(folder_, name + "Mutex")) {
     case pq::InstanceLock::Result::Owned: return enterAsFirst(name);
     case pq::InstanceLock::Result::HeldElsewhere:
-        if (activate) activateFirst(name);
+        broughtForward_ = activate && activateFirst(name);
         return false;
     case pq::InstanceLock::Result::Failed: break;
     }
@@ -57,7 +59,10 @@ bool CMgInstanceGuard::enter(const std::string& name, ActivateHandler onActivate
 // copy that died: both are taken over.
 bool CMgInstanceGuard::enterAsFirst(const std::string& name)
 {
-    if (!block_.create(folder_, name, 1, true)) return true;
+    if (!block_.create(folder_, name, 1, true)) {
+        unreachable_ = folder_ + "/" + name + ": " + std::strerror(errno);
+        return true;
+    }
     const uint32_t id = static_cast<uint32_t>(::getpid());
     if (uint32_t* words = block_.view()) {
         words[0] = id;
@@ -69,6 +74,7 @@ bool CMgInstanceGuard::enterAsFirst(const std::string& name)
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(path)) {
+        unreachable_ = path.toStdString() + ": " + server_->errorString().toStdString();
         server_.reset();
         return true;
     }
@@ -85,21 +91,20 @@ void CMgInstanceGuard::removeLeftoverSockets(const std::string& name)
         QLocalServer::removeServer(folder.filePath(leftover));
 }
 
-void CMgInstanceGuard::activateFirst(const std::string& name)
+bool CMgInstanceGuard::activateFirst(const std::string& name)
 {
     pq::SharedBlock other;
-    if (!other.open(folder_, name)) return;
-    const uint32_t* words = other.view();
-    const uint32_t id = words ? words[0] : 0;
+    uint32_t id = 0;
+    if (!other.open(folder_, name) || !other.readWords(&id, 1) || id == 0) return false;
     other.close();
-    if (id == 0) return;
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(socketPath(name, id)));
-    if (!socket.waitForConnected(kActivateTimeoutMs)) return;
+    if (!socket.waitForConnected(kActivateTimeoutMs)) return false;
     socket.write(mgActivateRequest(startupToken()).c_str());
     socket.waitForBytesWritten(kActivateTimeoutMs);
     // The first copy closes the connection once it has acted.
-    socket.waitForDisconnected(kActivateTimeoutMs);
+    return socket.state() == QLocalSocket::UnconnectedState ||
+           socket.waitForDisconnected(kActivateTimeoutMs);
 }
 
 void CMgInstanceGuard::serveRequest()

@@ -36,6 +36,11 @@ public:
     bool owner() const { return lock_.owned(); }
     // The lock could not even be made (no usable runtime folder).
     bool failed() const { return failed_; }
+    // In the first copy: why a later start will not find it (the block or
+    // the socket could not be made); empty when it will.
+    const std::string& unreachable() const { return unreachable_; }
+    // In a later copy: the first one took the request to come forward.
+    bool broughtForward() const { return broughtForward_; }
     const pq::SharedBlock& block() const { return block_; }
     const std::string& folder() const { return folder_; }
 
@@ -45,7 +50,7 @@ public:
 
 private:
     bool enterAsFirst(const std::string& name);
-    void activateFirst(const std::string& name);
+    bool activateFirst(const std::string& name);
     std::string socketPath(const std::string& name, uint32_t id) const;
     void serveRequest();
     void removeLeftoverSockets(const std::string& name);
@@ -56,4 +61,6 @@ private:
     std::unique_ptr<QLocalServer> server_;
     ActivateHandler onActivate_;
     bool failed_ = false;
+    bool broughtForward_ = false;
+    std::string unreachable_;
 };

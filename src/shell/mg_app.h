@@ -1,6 +1,8 @@
 // The application object: starts the program (frame, single instance,
 // showing the frame) and runs the message pump until the frame is gone.
 // Make exactly one, first thing in main(); it is the toolkit's application.
+// A toolkit that cannot start (no display to reach) ends the program with 1
+// while it is being made.
 #pragma once
 #include <QApplication>
 #include <memory>
@@ -14,7 +16,7 @@ class CMgApp final : public QApplication {
 public:
     enum class Start {
         Run,             // the first copy: go on to run()
-        AlreadyRunning,  // another copy was asked to come forward: exit 0
+        AlreadyRunning,  // another copy was asked to come forward (said on a terminal): exit 0
         Failed,          // no game module or no lock: said on stderr, exit 1
     };
 
@@ -28,7 +30,10 @@ public:
 
     // Runs the event loop with the pump until the frame is destroyed (or a
     // stop signal ends the loop; the frame is then destroyed here) and
-    // returns the loop's exit code.
+    // returns the loop's exit code, or 1 when the start-up step failed.
+    // Should the process end by exit() first (the toolkit's end when the
+    // display connection breaks), the frame still saves the record on the
+    // way out (CMgFrame::endWithoutWindow).
     int run();
 
     CMgFrame* frame() { return frame_.get(); }

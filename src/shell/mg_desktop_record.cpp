@@ -11,11 +11,40 @@ CMgDesktopRecord::CMgDesktopRecord(const std::string& title, std::string product
 
 void CMgDesktopRecord::load(pq::WorkAreaSize workArea)
 {
-    MgLoadRecord(store_, productCode_, workArea, info_);
+    const bool decoded = MgLoadRecord(store_, productCode_, workArea, info_);
     if (!store_.lastError().empty())
         std::fprintf(stderr, "porotta: %s\n", store_.lastError().c_str());
+    if (!decoded) keepUnreadRecord();
     store_.removeLeftovers();  // one copy runs: no save of ours is under way
     loaded_ = true;
+}
+
+// A record that is there but was not read is not given up without a word:
+// a file that can't be read stays as it is (saves to it fail), and one whose
+// record does not decode is copied aside before the next save replaces the
+// record, so the player can take it back.
+void CMgDesktopRecord::keepUnreadRecord()
+{
+    const std::string& path = store_.profilePath();
+    if (const std::string problem = store_.profileReadProblem(); !problem.empty()) {
+        std::fprintf(stderr,
+                     "porotta: %s; it is left as it is, and this run starts with a new player "
+                     "record that can't be saved there\n",
+                     problem.c_str());
+        return;
+    }
+    if (!store_.profileHasEntry(kMgProfileSection, productCode_)) return;  // a first run
+    const std::string copy = store_.keepBrokenCopy();
+    if (copy.empty())
+        std::fprintf(stderr,
+                     "porotta: the player record in %s does not decode, and no copy of it could "
+                     "be kept (%s); this run starts with a new record\n",
+                     path.c_str(), store_.lastError().c_str());
+    else
+        std::fprintf(stderr,
+                     "porotta: the player record in %s does not decode; this run starts with a "
+                     "new record, and the file as it was is kept in %s\n",
+                     path.c_str(), copy.c_str());
 }
 
 void CMgDesktopRecord::setWindowPosition(int x, int y)

@@ -16,8 +16,11 @@ public:
     CMgDesktopRecord(const std::string& title, std::string productCode);
 
     // Reads the stored record, or the defaults (centred in workArea) when it
-    // is missing or damaged. Either way the record counts as loaded. A stamp
-    // file that could not be written is said on stderr (the game goes on).
+    // is missing or damaged. Either way the record counts as loaded. Said on
+    // stderr (the game goes on): a stamp file that could not be written, a
+    // profile file that can't be read (it is left alone), and a record that
+    // does not decode (the profile file is first copied aside, see
+    // DesktopProfileStore::keepBrokenCopy).
     void load(pq::WorkAreaSize workArea);
     bool loaded() const { return loaded_; }
 
@@ -33,6 +36,8 @@ public:
     const std::string& saveError() const { return store_.lastError(); }
 
 private:
+    void keepUnreadRecord();
+
     pq::DesktopProfileStore store_;
     std::string productCode_;
     MgInfo info_{};

@@ -25,6 +25,7 @@
 #include "records/mg_scores.h"
 #include "shell/help.h"
 #include "shell/message_box.h"
+#include "shell/quit_on_signal.h"
 #include "shell/window_placement.h"
 
 namespace {
@@ -100,7 +101,7 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
 
 CMgFrame::~CMgFrame()
 {
-    // A game still running is not stopped here, so its time is not counted.
+    // A game still running is not stopped here: destroy() counted its time.
     if (initialised_) game_->end();
     game_.reset();
     pack_.clear();
@@ -172,6 +173,7 @@ void CMgFrame::startUp()
 
 void CMgFrame::failStartUp(const std::string& text, const std::string& cause)
 {
+    startUpFailed_ = true;
     std::fprintf(stderr, "porotta: %s%s%s\n", text.c_str(), cause.empty() ? "" : " ",
                  cause.c_str());
     messageBox(cause.empty() ? text : text + "\n" + cause, description_.title, pq::BoxIcon::Error);
@@ -398,8 +400,13 @@ void CMgFrame::openHelp()
                        pq::BoxIcon::Error);
             return;
         }
-        pq::urlOpener().open(
-            QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString());
+        // Encoded in full: the opener reads the address strictly, and a blank,
+        // '#' or '?' in a folder's name would otherwise be refused or cut it.
+        const QUrl page = QUrl::fromLocalFile(QString::fromStdString(path));
+        if (pq::urlOpener().open(page.toString(QUrl::FullyEncoded).toStdString())) return;
+        QApplication::beep();
+        messageBox(mgString(kStrHelpNotOpened).toStdString(), description_.title,
+                   pq::BoxIcon::Error);
     });
 }
 
@@ -412,7 +419,9 @@ void CMgFrame::messageBox(const std::string& text, const std::string& caption, p
     --modalDepth_;
 }
 
-// Said once a run: the player needs to hear it, not at every later try.
+// Said once a run: the player needs to hear it, not at every later try. A
+// quit that a stop signal asked for (a logout, a service manager) must end
+// without waiting for anybody to close a box: stderr only.
 void CMgFrame::saveRecord()
 {
     recordSaveFailed_ = !record_.save();
@@ -421,25 +430,43 @@ void CMgFrame::saveRecord()
     std::fprintf(stderr,
                  "porotta: can't save the player record (%s); the one stored before is kept\n",
                  record_.saveError().c_str());
-    if (interactive_)
+    if (interactive_ && !pqStopSignalArrived())
         mgMessageBox(nullptr, mgString(kStrRecordNotSaved).toStdString(), description_.title,
                      pq::BoxIcon::Error);
+}
+
+// The session as the record keeps it when the program ends: a game still
+// going adds its time so far, and the window's restored position.
+void CMgFrame::noteSessionEnd()
+{
+    runState_.settlePlayTime();
+    const QPoint at = restoredFramePosition();
+    record_.setWindowPosition(at.x(), at.y());
 }
 
 bool CMgFrame::destroy()
 {
     if (destroyed_) return false;
     destroyed_ = true;
-    if (record_.loaded()) {
-        const QPoint at = restoredFramePosition();
-        record_.setWindowPosition(at.x(), at.y());
-    }
+    if (record_.loaded()) noteSessionEnd();
     QWidget::hide();
     view_->destroy();
     if (record_.loaded()) saveRecord();
     emit tickingChanged();
     emit frameDestroyed();
     return true;
+}
+
+void CMgFrame::endWithoutWindow()
+{
+    if (destroyed_) return;
+    destroyed_ = true;
+    interactive_ = false;
+    if (record_.loaded()) {
+        noteSessionEnd();
+        saveRecord();
+    }
+    pack_.clear();
 }
 
 void CMgFrame::closeEvent(QCloseEvent* e)

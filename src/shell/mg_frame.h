@@ -81,6 +81,8 @@ public:
     uint32_t livePlayMs() const;
     // The last save of the record failed (the program then ends with 1).
     bool recordSaveFailed() const { return recordSaveFailed_; }
+    // The start-up step failed and closed the frame (the program then ends with 1).
+    bool startUpFailed() const { return startUpFailed_; }
     CMgView* view() { return view_; }
     CMgButtonBar* bar() { return bar_; }
     CFlexButton* stopButton() const;
@@ -94,14 +96,21 @@ public:
     void setDialogRunner(std::function<void(int id)> runner) { dialogRunner_ = std::move(runner); }
 
     // Whether a failed save may ask the player to close a box; false once
-    // the event loop has ended (a stop signal: stderr only).
+    // the event loop has ended. Never after a stop signal (stderr only).
     void setInteractive(bool interactive) { interactive_ = interactive; }
 
     // The frame's top-left corner as it stands when restored, even while minimised.
     QPoint restoredFramePosition() const;
 
+    // The process ends while the frame still stands, with its display
+    // connection gone: as destroy() without touching the window, the game or
+    // the event loop. The record is saved (a failure said on stderr only) and
+    // the unpacked files are removed. Does nothing after destroy().
+    void endWithoutWindow();
+
     // pq::MainWindow: destroy() is the frame's WM_DESTROY: the record is
-    // saved (with the window's restored position) and frameDestroyed() is emitted.
+    // saved (with the time of a game still going and the window's restored
+    // position) and frameDestroyed() is emitted.
     void hide() override;
     void messageBox(const std::string& text, const std::string& caption, pq::BoxIcon icon) override;
     bool destroy() override;
@@ -145,6 +154,7 @@ private:
     void handleResult();
     void runDialog(int id);
     void saveRecord();
+    void noteSessionEnd();
 
     // The desktop's work area stands in for the fixed one while the frame lives.
     pq::ScreenWorkArea workArea_;
@@ -168,6 +178,7 @@ private:
     bool interactive_ = true;
     bool saveFailureTold_ = false;
     bool recordSaveFailed_ = false;  // the last save failed
+    bool startUpFailed_ = false;
     int modalDepth_ = 0;
     CMgRunState runState_;  // counts into the record
 

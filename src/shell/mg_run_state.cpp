@@ -31,6 +31,15 @@ uint32_t CMgRunState::currentGameMs() const
     return state_ == klRunStopped ? 0 : pq::clock().tickCount() - startTick_;
 }
 
+void CMgRunState::settlePlayTime()
+{
+    if (state_ == klRunStopped) return;
+    const uint32_t now = pq::clock().tickCount();
+    *playMs_ += now - startTick_;
+    startTick_ = now;
+    pauseTick_ = now;  // a pause going on counts from here on, if at all
+}
+
 // Left and right count alike; a double click counts once more. A click on a
 // stopped game starts it and is its first click; one on a paused game is lost.
 bool CMgRunState::viewMessage(uint32_t id)

@@ -50,6 +50,11 @@ public:
     // What a stop now would add to the play total: 0 when stopped.
     uint32_t currentGameMs() const;
 
+    // Adds the game's time so far to the play total as a stop would, without
+    // stopping it or telling the module: the game is timed on from now. For a
+    // program that ends (and saves) in the middle of a game.
+    void settlePlayTime();
+
     uint32_t totalClicks() const { return *clicks_; }
     uint32_t totalPlayMs() const { return *playMs_; }
 

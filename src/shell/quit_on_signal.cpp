@@ -15,9 +15,10 @@ bool g_stopArrived = false;  // set on the loop's thread once the byte was read
 // Every signal whose default action ends the process and that a program may
 // catch. Left out: the faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
 // SIGSYS: the program can't go on after them), SIGPIPE (a closed output pipe
-// is a failed write) and SIGPROF (profilers use it).
-constexpr int kStopSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM,
-                                SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR,  SIGSTKFLT, SIGIO};
+// is a failed write), SIGXFSZ (a file size limit: a failed write too, so the
+// program ignores it) and SIGPROF (profilers use it).
+constexpr int kStopSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2,
+                                SIGALRM, SIGVTALRM, SIGXCPU, SIGPWR,  SIGSTKFLT, SIGIO};
 
 void onSignal(int)
 {

@@ -1,8 +1,8 @@
 // Ends the event loop when the process gets any signal that would end it and
 // can be caught (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-// ...), so that the normal shutdown runs: the game module ends, the record is
-// kept and the unpacked asset files are deleted instead of being left in the
-// temporary folder.
+// ...; not SIGXFSZ, which only says a write failed), so that the normal
+// shutdown runs: the game module ends, the record is kept and the unpacked
+// asset files are deleted instead of being left in the temporary folder.
 #pragma once
 
 // Call once, after the QApplication exists. Returns false when the signals

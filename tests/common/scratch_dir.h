@@ -49,26 +49,38 @@ private:
     std::filesystem::path path_;
 };
 
-// Points TMPDIR at a folder for as long as it lives, then restores it.
-class TmpDirOverride {
+// Sets (or, given null, removes) an environment variable for as long as it
+// lives, then restores it.
+class EnvOverride {
 public:
-    explicit TmpDirOverride(const std::filesystem::path& dir)
+    EnvOverride(const char* name, const char* value) : name_(name)
     {
-        if (const char* old = std::getenv("TMPDIR")) old_ = old;
-        ::setenv("TMPDIR", dir.c_str(), 1);
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
-    ~TmpDirOverride()
+    ~EnvOverride()
     {
         if (old_)
-            ::setenv("TMPDIR", old_->c_str(), 1);
+            ::setenv(name_.c_str(), old_->c_str(), 1);
         else
-            ::unsetenv("TMPDIR");
+            ::unsetenv(name_.c_str());
     }
-    TmpDirOverride(const TmpDirOverride&) = delete;
-    TmpDirOverride& operator=(const TmpDirOverride&) = delete;
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
 
 private:
+    std::string name_;
     std::optional<std::string> old_;
+};
+
+// Points TMPDIR at a folder for as long as it lives, then restores it.
+class TmpDirOverride : public EnvOverride {
+public:
+    explicit TmpDirOverride(const std::filesystem::path& dir) : EnvOverride("TMPDIR", dir.c_str())
+    {}
 };
 
 inline std::vector<uint8_t> readBytes(const std::filesystem::path& file)

@@ -3,9 +3,6 @@
 // rules on a virtual clock.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -135,48 +132,50 @@ TEST_F(ButtonBarTest, ButtonClicksBecomeCommandsAndHoverShowsTheirTips)
     HideHoverTip();
 }
 
-// Holds every opening until released, to see what the bar does meanwhile.
-class BlockingOpener final : public pq::UrlOpener {
+// Notes where each opening runs; while it runs, the player clicks the logo
+// again and the opener answers window messages, as a desktop's opener that
+// waits for an answer may.
+class ClickingOpener final : public pq::UrlOpener {
 public:
+    explicit ClickingOpener(CMgButtonBar* bar) : bar_(bar) {}
     bool open(const std::string& address) override
     {
-        std::unique_lock lock(mutex);
         opened.push_back(address);
-        released.wait(lock, [this] { return free; });
+        threads.push_back(QThread::currentThread());
+        busyWhileOpening = CMgButtonBar::homepageBusy();
+        press(bar_->logo(), {10, 10});
+        QApplication::processEvents();
         return true;
     }
-    void release()
-    {
-        std::lock_guard lock(mutex);
-        free = true;
-        released.notify_all();
-    }
-    size_t count()
-    {
-        std::lock_guard lock(mutex);
-        return opened.size();
-    }
 
-    std::mutex mutex;
-    std::condition_variable released;
-    bool free = false;
     std::vector<std::string> opened;
+    std::vector<QThread*> threads;
+    bool busyWhileOpening = false;
+
+private:
+    CMgButtonBar* bar_;
 };
 
-TEST_F(ButtonBarTest, LogoClickOpensTheHomepageOnceWhileAnOpeningRuns)
+TEST_F(ButtonBarTest, LogoClickOpensTheHomepageOnTheInterfaceThreadOnceWhileAnOpeningRuns)
 {
-    BlockingOpener opener;
+    ClickingOpener opener(bar);
     pq::setUrlOpener(&opener);
     press(bar->logo(), {10, 10});
     EXPECT_TRUE(CMgButtonBar::homepageBusy());
-    runFor(clock, 1000, [&] { return opener.count() == 1; });
-    press(bar->logo(), {10, 10});  // turned away
+    press(bar->logo(), {10, 10});  // before the opening ran: turned away
     bar->openHomepage();
-    opener.release();
     runFor(clock, 1000, [] { return !CMgButtonBar::homepageBusy(); });
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     EXPECT_EQ(std::vector<std::string>{mgString(kStrHomepage).toStdString()}, opener.opened);
+    EXPECT_EQ(std::vector<QThread*>{QApplication::instance()->thread()}, opener.threads);
+    EXPECT_TRUE(opener.busyWhileOpening);
+    EXPECT_FALSE(CMgButtonBar::homepageBusy());
     EXPECT_EQ(Qt::PointingHandCursor, bar->logo()->cursor().shape());
+
+    // Once the opening returned, the next click opens again.
+    press(bar->logo(), {10, 10});
+    runFor(clock, 1000, [] { return !CMgButtonBar::homepageBusy(); });
+    EXPECT_EQ(2u, opener.opened.size());
     pq::setUrlOpener(nullptr);
 }
 

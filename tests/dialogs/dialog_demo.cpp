@@ -31,7 +31,7 @@ MgInfo sampleRecord(int rows)
     record.totalPlayMs = 3661999;
     MgNameFromUtf8("ぽろった", record.playerName);
     const char* names[] = {"ぽろった",         "もるぴこた", "Taro",     "あいうえおかきく",
-                           "abcdefghijklmnop", "ﾎﾟﾛｯﾀ",      "山田太郎", "すずき",
+                           "WWWWWWWWWWWWWWWW", "ﾎﾟﾛｯﾀ",      "山田太郎", "すずき",
                            "Hanako",           "最後の人"};
     for (int i = 0; i < rows; ++i) {
         const unsigned ms = 9870 + 1234u * unsigned(i);

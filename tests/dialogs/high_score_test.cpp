@@ -125,6 +125,53 @@ TEST_F(ScoreTableTest, NothingIsDrawnFromTheFirstEmptyRowOn)
     EXPECT_EQ(empty, background);
 }
 
+// The box around the pixels in which two pictures differ inside `area`.
+Box differenceOf(const QImage& a, const QImage& b, QRect area)
+{
+    Box box{1 << 20, 1 << 20, -1, -1};
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                       std::max(box.bottom, y)};
+    return box.right < 0 ? Box{} : box;
+}
+
+// The widest name 16 bytes make is cut before the score's column, with an
+// ellipsis; eight double-byte letters beside an eight-character score fit
+// whole, as the table was laid out for.
+TEST_F(ScoreTableTest, ANameEndsBeforeTheScore)
+{
+    const struct {
+        const char* name;
+        const char* score;
+        const char* cut;  // if given, what a name that fits must not be drawn as
+    } cases[] = {
+        {"WWWWWWWWWWWWWWWW", "8.40", nullptr},
+        {"あいうえおかきく", "12345.67", "あいうえおかき…"},
+    };
+    for (const auto& c : cases) {
+        MgInfo record = recordWithRows(1);
+        MgNameFromUtf8(c.score, record.scores[0].scoreText);
+        MgNameFromUtf8(c.name, record.scores[0].name);
+        const QImage table = mgDrawScoreTable(background, record, "ポロン", -1, font);
+        MgInfo nameless = record;
+        nameless.scores[0].name[0] = '\0';
+        const QImage scoreOnly = mgDrawScoreTable(background, nameless, "ポロン", -1, font);
+        const QRect band = rowBand(0);
+        const Box score =
+            boxOf(scoreOnly, band.intersected(QRect(0, 0, 272, 232)), {kMgRowFace, kMgRowShadow});
+        const Box name = differenceOf(table, scoreOnly, band);
+        ASSERT_FALSE(name.empty()) << c.name;
+        EXPECT_GE(name.left, 43) << c.name;
+        EXPECT_LT(name.right, score.left - 2) << c.name << " runs into " << c.score;
+
+        if (!c.cut) continue;
+        MgNameFromUtf8(c.cut, record.scores[0].name);
+        EXPECT_NE(table, mgDrawScoreTable(background, record, "ポロン", -1, font)) << c.name;
+    }
+}
+
 class HighScoreDlgTest : public DialogTest {
 protected:
     QImage shown(const CMgHighScoreDlg& dlg)

@@ -6,11 +6,13 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "dialog_fixture.h"
+#include "dialogs/dialog_texts.h"
 #include "dialogs/high_score.h"
 #include "dialogs/new_record.h"
 
@@ -57,6 +59,41 @@ TEST_F(NewRecordDlgTest, CongratulatesWithTheRankInBold)
     EXPECT_TRUE(message->font().bold());
     EXPECT_EQ(dlg.windowTitle(), QString("すごいハイスコア"));
     EXPECT_EQ(dlg.rowIndex(), 2);
+}
+
+// In bold at the dialog's size the full-width "！" must keep the gap
+// between its stroke and its dot; filled in, "ナイス！7.55" reads "ナイスI7.55".
+// The longest message still fits its label.
+TEST_F(NewRecordDlgTest, TheMessagesExclamationMarkKeepsItsDot)
+{
+    CMgNewRecordDlg dlg(record, row, description);
+    const auto* message = dlg.control<QLabel>(kMgIdRecordMessage);
+    const QString longest =
+        QString::fromStdString(mgNewRecordMessage("59.99", description.shortTitle, 10));
+    EXPECT_LE(QFontMetrics(message->font()).horizontalAdvance(longest), message->width());
+
+    QImage glyph(48, 48, QImage::Format_RGB32);
+    glyph.fill(Qt::white);
+    QPainter painter(&glyph);
+    painter.setFont(message->font());
+    painter.setPen(Qt::black);
+    painter.drawText(glyph.rect(), Qt::AlignCenter, QStringLiteral("！"));
+    painter.end();
+
+    std::vector<int> darkest;  // per row, 0 black .. 255 white
+    for (int y = 0; y < glyph.height(); ++y) {
+        int row = 255;
+        for (int x = 0; x < glyph.width(); ++x) row = std::min(row, qGray(glyph.pixel(x, y)));
+        darkest.push_back(row);
+    }
+    const auto inked = [](int grey) { return grey < 128; };
+    const auto top = std::find_if(darkest.begin(), darkest.end(), inked);
+    const auto bottom = std::find_if(darkest.rbegin(), darkest.rend(), inked).base();
+    ASSERT_LT(top, bottom) << "nothing drawn";
+    EXPECT_GE(bottom - top, 7) << "too small to judge";
+    // Filled in, no row between them is lighter than a third of full ink.
+    EXPECT_TRUE(std::any_of(top, bottom, [](int grey) { return grey >= 96; }))
+        << "no light row between the stroke and the dot";
 }
 
 TEST_F(NewRecordDlgTest, OffersTheLastNameSelectedSoTypingReplacesIt)
@@ -110,26 +147,36 @@ TEST_F(NewRecordDlgTest, JapaneseNamesComeThroughTheInputMethod)
     EXPECT_EQ(rowName(), "山田ﾎﾟﾛ");
 }
 
-TEST_F(NewRecordDlgTest, StoresAtMostSixteenBytesOnACharacterBoundary)
+// The edit takes no more than the record's 16 bytes keep, so what it shows
+// is what is stored: a double-byte letter counts two, text past the limit is
+// cut at the caret as it comes in, and what is already there stays.
+TEST_F(NewRecordDlgTest, TheEditHoldsAtMostSixteenBytesAndShowsWhatIsStored)
 {
     const struct {
-        const char* typed;
-        const char* stored;
+        const char* before;  // in the edit, caret at `caret`
+        int caret;
+        std::vector<const char*> typed;  // commits, one after the other
+        const char* shown;
     } cases[] = {
-        {"aあいうえおかきくけ", "aあいうえおかき"},  // the 8th double-byte would split byte 16
-        {"あいうえおかきくけこ", "あいうえおかきく"},
-        {"abcdefghijklmnopqrst", "abcdefghijklmnop"},  // the edit takes 16 characters
+        {"", 0, {"aあいうえおかきくけ"}, "aあいうえおかき"},  // the 8th would split byte 16
+        {"", 0, {"あいうえおかきくけこ"}, "あいうえおかきく"},
+        {"", 0, {"abcdefghijklmnopqrst"}, "abcdefghijklmnop"},
+        {"", 0, std::vector<const char*>(16, "ぽ"), "ぽぽぽぽぽぽぽぽ"},  // typed one by one
+        {"abcdefghijklmnop", 2, {"あ", "x"}, "abcdefghijklmnop"},
+        {"あいうえおかき", 0, {"xyz"}, "xyあいうえおかき"},
+        {"あいうえおかき", 7, {"ｱｲｳ"}, "あいうえおかきｱｲ"},
     };
     for (const auto& c : cases) {
         CMgNewRecordDlg dlg(record, row, description);
         dlg.show();
-        edit(dlg)->clear();
-        commit(edit(dlg), QString::fromUtf8(c.typed));
-        EXPECT_LE(edit(dlg)->text().size(), 16) << c.typed;
+        edit(dlg)->setText(QString::fromUtf8(c.before));
+        edit(dlg)->setCursorPosition(c.caret);
+        for (const char* typed : c.typed) commit(edit(dlg), QString::fromUtf8(typed));
+        EXPECT_EQ(edit(dlg)->text().toStdString(), c.shown) << c.before << " + " << c.typed[0];
         QTest::keyClick(edit(dlg), Qt::Key_Return);
         EXPECT_EQ(dlg.result(), kMgIdCancel) << "Enter presses the default OK";
-        EXPECT_EQ(storedName(), c.stored) << c.typed;
-        EXPECT_EQ(rowName(), c.stored) << c.typed;
+        EXPECT_EQ(storedName(), c.shown) << c.typed[0];
+        EXPECT_EQ(rowName(), c.shown) << c.typed[0];
     }
 }
 

@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +26,10 @@
 #include <thread>
 #include <vector>
 
+#include "common/full_folder.h"
 #include "common/scratch_dir.h"
+#include "common/virtual_display.h"
+#include "records/record_samples.h"
 #include "shell/atlas_match.h"
 
 extern char** environ;
@@ -33,97 +38,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-bool onPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (size_t start = 0; start <= dirs.size();) {
-        const size_t end = std::min(dirs.find(':', start), dirs.size());
-        if (::access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Starts a program with extra environment entries (NAME=value, overriding);
-// returns its process id, or -1.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-            const posix_spawn_file_actions_t* actions = nullptr)
-{
-    std::vector<std::string> entries(env);
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        bool overridden = false;
-        for (const std::string& mine : env)
-            overridden = overridden || mine.rfind(name + "=", 0) == 0;
-        if (!overridden) entries.push_back(entry);
-    }
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    for (const std::string& e : entries) envp.push_back(const_cast<char*>(e.c_str()));
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
-}
-
-// Exit code once the process ended within the time; -1 if it did not (it is then killed).
-int waitExit(pid_t pid, std::chrono::milliseconds limit)
-{
-    const auto until = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(20ms);
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return -1;
-}
-
-// A private X server on a display number it picks itself; gone with the object.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        // -noreset: a server that resets when its last client leaves refuses the
-        // next program that connects during the reset.
-        pid_ = spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                      "640x480x24"},
-                     {}, &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        char buffer[16] = {};
-        if (pid_ > 0 && ::poll(&p, 1, 10000) == 1 && ::read(fds[0], buffer, sizeof buffer - 1) > 0)
-            name_ =
-                std::string(":").append(std::to_string(std::atoi(buffer)));  // -Wrestrict at -O3
-        ::close(fds[0]);
-    }
-    ~VirtualDisplay()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            waitExit(pid_, 5000ms);
-        }
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 // The game view's part of a grab of the frame's client area (under the bar).
 QImage viewPart(const fs::path& grab)
@@ -165,8 +79,23 @@ protected:
                 "PQ_URL_LOG=" + (dir.path() / "opened.txt").string(),
                 "PQ_TRACE=1"};
     }
-    // The saved record's totalClicks as porotta-tool shows it, or -1.
-    long long storedClicks()
+    // An environment with some entries (NAME=value) replaced or added.
+    static std::vector<std::string> changed(std::vector<std::string> environment,
+                                            const std::vector<std::string>& changes)
+    {
+        for (const std::string& change : changes) {
+            const std::string name = change.substr(0, change.find('=') + 1);
+            const auto same = [&](const std::string& e) { return e.rfind(name, 0) == 0; };
+            environment.erase(std::remove_if(environment.begin(), environment.end(), same),
+                              environment.end());
+            environment.push_back(change);
+        }
+        return environment;
+    }
+    // A number of the saved record as porotta-tool shows it (`field` is a
+    // pattern for what comes before it in the JSON: "\"totalClicks\": "), or
+    // -1; `who` names the set of folders as env() does.
+    long long storedNumber(const std::string& field, const std::string& who = "")
     {
         const fs::path out = dir.path() / "record.json";
         posix_spawn_file_actions_t actions;
@@ -174,16 +103,17 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
         const pid_t tool =
-            spawn({std::getenv("PQ_POROTTA_TOOL"), "record", "show"}, env(), &actions);
+            spawn({std::getenv("PQ_POROTTA_TOOL"), "record", "show"}, env(who), &actions);
         posix_spawn_file_actions_destroy(&actions);
         if (tool <= 0 || waitExit(tool, 10000ms) != 0) return -1;
         std::ostringstream json;
         json << std::ifstream(out).rdbuf();
-        std::smatch clicks;
+        std::smatch number;
         const std::string text = json.str();
-        if (!std::regex_search(text, clicks, std::regex("\"totalClicks\": ([0-9]+)"))) return -1;
-        return std::stoll(clicks[1]);
+        if (!std::regex_search(text, number, std::regex(field + "(-?[0-9]+)"))) return -1;
+        return std::stoll(number[1]);
     }
+    long long storedClicks() { return storedNumber("\"totalClicks\": "); }
     // The id of the game's window (of that process, if given) once it is
     // mapped, or "".
     // The frame by its caption (the opening's popup has none), of that
@@ -572,6 +502,231 @@ TEST_F(PlayerSessionTest, AFirstCopyKilledHardLeavesNothingThatBlocksTheNextStar
     ASSERT_FALSE(findWindow(next).empty()) << "the next start did not open its window";
     ::kill(next, SIGTERM);
     EXPECT_EQ(0, waitExit(next, 10000ms));
+}
+
+}  // namespace
+
+namespace {
+
+// How the program ends when it can't ask anybody anything: the record's
+// last save must neither wait on a box nor be lost.
+class SessionEndTest : public PlayerSessionTest {
+protected:
+    fs::path profileOf(const std::string& who)
+    {
+        const fs::path folder = dir.path() / ("config" + who) / "MORU-PIKOTA";
+        fs::create_directories(folder);
+        return folder / "ポロッタ.conf";
+    }
+};
+
+// A stop signal whose last save fails ends the program at once with exit
+// code 1 and the reason on stderr (no box waits for somebody), and the
+// record stored before stays whole. The save fails on a FIFO in the
+// profile's place, and on a file size limit set on the running program
+// that cuts the 748-byte profile at 500 bytes (the stored window position
+// is off the screen, so the exit has a new one to write).
+TEST_F(SessionEndTest, AStopWhoseLastSaveFailsEndsAtOnceWithOneAndTheReason)
+{
+    const std::string oldProfile = "[mgInfo]\nPQ210=" + encodeRecord(sampleRecord()) + "\n";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO in place of the profile" : "a file size limit");
+        const std::string who = fifo ? "-fifo" : "-limit";
+        const fs::path profile = profileOf(who);
+        if (fifo)
+            ASSERT_EQ(0, ::mkfifo(profile.c_str(), 0600));
+        else
+            std::ofstream(profile, std::ios::binary) << oldProfile;
+        const fs::path said = dir.path() / ("stderr" + who + ".txt");
+        const pid_t game = startGame(who, said);
+        ASSERT_FALSE(findWindow(game).empty()) << "the game's window never appeared\n"
+                                               << readAll(said);
+        waitForStartUp(dir.path() / ("tmp" + who));
+        if (!fifo) {
+            const rlimit limit{500, 500};
+            ASSERT_EQ(0, ::prlimit(game, RLIMIT_FSIZE, &limit, nullptr));
+        }
+
+        ::kill(game, SIGTERM);
+        EXPECT_EQ(1, waitExit(game, 10000ms)) << "-1: still waiting after 10 s";
+        const std::string reason = fifo ? profile.string() + " is not a plain file"
+                                        : "can't write " + profile.string() + ": File too large";
+        EXPECT_NE(std::string::npos,
+                  readAll(said).find("porotta: can't save the player record (" + reason))
+            << readAll(said);
+        if (fifo)
+            EXPECT_TRUE(fs::is_fifo(profile));
+        else
+            EXPECT_EQ(oldProfile, readAll(profile));
+        EXPECT_EQ(0u, unpackedAssetFiles(dir.path() / ("tmp" + who)));
+    }
+}
+
+// The X server going away ends the program (the toolkit ends it with 1),
+// but the session is kept: its clicks, the time of the round still going
+// and where the window stood; the unpacked files go too.
+TEST_F(SessionEndTest, LosingTheDisplayKeepsTheSession)
+{
+    const pid_t game = startGame("", dir.path() / "stderr.txt");
+    const std::string window = findWindow(game);
+    ASSERT_FALSE(window.empty()) << "the game's window never appeared\n"
+                                 << readAll(dir.path() / "stderr.txt");
+    waitForStartUp(dir.path() / "tmp");
+    ASSERT_EQ(0, xdotool({"windowmove", "--sync", window, "40", "50"}));
+    ASSERT_EQ(0, xdotool({"mousemove", "--window", window, "200", "150", "click", "--repeat", "3",
+                          "--delay", "100", "1"}));
+    std::this_thread::sleep_for(1500ms);
+
+    display.stop();
+    EXPECT_NE(-1, waitExit(game, 10000ms)) << "the program did not end";
+    EXPECT_EQ(3, storedNumber("\"totalClicks\": "));
+    EXPECT_GE(storedNumber("\"totalPlayMs\": "), 1500);
+    EXPECT_EQ(40, storedNumber("\"x\": "));
+    EXPECT_EQ(50, storedNumber("\"y\": "));
+    EXPECT_EQ(0u, unpackedAssetFiles(dir.path() / "tmp"));
+}
+
+}  // namespace
+
+namespace {
+
+// A start that cannot go on says why on stderr, shows its box where it has a
+// window and, once the box is closed, ends with 1.
+class FailedStartTest : public DesktopE2ETest {
+protected:
+    // Runs the game with the test's environment changed by `overrides`,
+    // closing every box it shows once its stderr has a line; its exit code
+    // and stderr. The code is -1 when the program was killed by a signal or
+    // never ended.
+    ProgramRun runClosingBoxes(const std::string& who, const std::vector<std::string>& overrides)
+    {
+        const std::vector<std::string> environment = changed(env(who), overrides);
+        const fs::path err = dir.path() / ("err" + who + ".txt");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        const pid_t game = spawn({std::getenv("PQ_POROTTA")}, environment, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ProgramRun result;
+        int status = 0;
+        for (int tries = 0; game > 0 && tries < 100; ++tries) {
+            if (::waitpid(game, &status, WNOHANG) == game) {
+                result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                break;
+            }
+            std::this_thread::sleep_for(200ms);
+            if (fs::file_size(err) > 0) run({"xdotool", "key", "Return"});
+        }
+        if (result.exitCode == -1 && game > 0 && ::waitpid(game, &status, WNOHANG) == 0)
+            waitExit(game, 0ms);
+        std::ostringstream text;
+        text << std::ifstream(err).rdbuf();
+        result.err = text.str();
+        return result;
+    }
+};
+
+TEST_F(FailedStartTest, AMissingTemporaryFolderEndsWithOne)
+{
+    const ProgramRun run = runClosingBoxes("-missing", {"TMPDIR=/nonexistent"});
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_NE(std::string::npos, run.err.find("porotta: リソースが壊れています。 temporary folder "
+                                              "/nonexistent/: No such file or directory"))
+        << run.err;
+}
+
+// The runtime objects then live in the temporary folder too: the one-page
+// shared block must not be mapped without room behind it.
+TEST_F(FailedStartTest, AFullTemporaryFolderEndsWithOneAndNoCrash)
+{
+    const FullFolder full;
+    if (!full.mounted()) GTEST_SKIP() << "no right to mount a tmpfs here";
+    const ProgramRun run = runClosingBoxes(
+        "-full", {"TMPDIR=" + full.path(),
+                  "XDG_RUNTIME_DIR=", "XDG_STATE_HOME=" + (dir.path() / "state").string()});
+    EXPECT_EQ(1, run.exitCode) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("PQ210: No space left on device")) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("porotta: リソースが壊れています。")) << run.err;
+}
+
+TEST_F(FailedStartTest, ADisplayNobodyServesEndsWithOne)
+{
+    const ProgramRun run = runClosingBoxes("-nodisplay", {"DISPLAY=:59999"});
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_NE(std::string::npos,
+              run.err.find("porotta: no window can be opened: the toolkit could not start"))
+        << run.err;
+}
+
+// A pseudo-terminal for a program's standard output; what it wrote is read
+// once it has ended.
+class Terminal {
+public:
+    Terminal()
+    {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+            name_ = ::ptsname(master_);
+    }
+    ~Terminal()
+    {
+        if (master_ >= 0) ::close(master_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    const std::string& name() const { return name_; }
+    std::string written() const
+    {
+        std::string text;
+        char buffer[256];
+        pollfd p{master_, POLLIN, 0};
+        while (::poll(&p, 1, 100) == 1) {
+            const ssize_t got = ::read(master_, buffer, sizeof buffer);
+            if (got <= 0) break;
+            text.append(buffer, static_cast<size_t>(got));
+        }
+        return text;
+    }
+
+private:
+    int master_ = -1;
+    std::string name_;
+};
+
+// Without XDG_RUNTIME_DIR, another user who took the fixed name in the
+// temporary folder first neither keeps the game from starting nor hides it
+// from a second start, which says on its terminal that it brought it forward.
+TEST_F(PlayerSessionTest, AnotherUsersFolderUnderTheFixedNameNeitherStopsNorHidesTheGame)
+{
+    if (::getuid() != 0) GTEST_SKIP() << "only root can act as another user";
+    const fs::path tmp = dir.path() / "tmp-shared";
+    const fs::path taken = tmp / ("porotta-" + std::to_string(::getuid()));
+    fs::create_directories(taken);
+    ASSERT_EQ(0, ::chown(taken.c_str(), 65534, 65534));
+    const std::vector<std::string> environment =
+        changed(env(), {"TMPDIR=" + tmp.string(),
+                        "XDG_RUNTIME_DIR=", "XDG_STATE_HOME=" + (dir.path() / "state").string()});
+
+    const pid_t game = spawn({std::getenv("PQ_POROTTA")}, environment);
+    ASSERT_GT(game, 0);
+    const std::string window = findWindow(game);
+    ASSERT_FALSE(window.empty()) << "the game did not start";
+
+    Terminal terminal;
+    ASSERT_FALSE(terminal.name().empty());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, terminal.name().c_str(), O_WRONLY | O_NOCTTY, 0);
+    const pid_t second = spawn({std::getenv("PQ_POROTTA")}, environment, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(0, waitExit(second, 5000ms));
+    EXPECT_NE(std::string::npos,
+              terminal.written().find("ポロッタ is already running; brought it to the front"));
+
+    ::kill(game, SIGTERM);
+    EXPECT_EQ(0, waitExit(game, 10000ms));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <optional>
 
 #include "platform/qt/profile_store_qt.h"
@@ -121,8 +122,9 @@ TEST_F(DesktopStore, LeftoversOfKilledSavesAreRemovedAndNothingElse)
     };
     store.readFileString("wconf.ini", kMgStampSection, kCode);  // the stamp is one of its files
 
-    const std::vector<std::string> gone = {make("." + profile + ".a1b2c3", true),
-                                           make(".wconf.ini.zz9x0q", true)};
+    const std::vector<std::string> gone = {
+        make("." + profile + ".a1b2c3", true), make(".wconf.ini.zz9x0q", true),
+        make("." + profile + ".broken-20261213-140512.Q1w2E3", true)};  // a copy being made
     fs::create_directory(folder + "/.profile-Ab3dE9");
     make(".profile-Ab3dE9/profile.conf", true);
     fs::last_write_time(folder + "/.profile-Ab3dE9",
@@ -134,7 +136,7 @@ TEST_F(DesktopStore, LeftoversOfKilledSavesAreRemovedAndNothingElse)
         make(profile, true), make("wconf.ini", true)};
     fs::create_symlink(folder + "/wconf.ini", folder + "/.wconf.ini.link01");
 
-    EXPECT_EQ(3, store.removeLeftovers());
+    EXPECT_EQ(4, store.removeLeftovers());
     for (const std::string& path : gone) EXPECT_FALSE(fs::exists(path)) << path;
     EXPECT_FALSE(fs::exists(folder + "/.profile-Ab3dE9"));
     for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
@@ -269,6 +271,82 @@ TEST_F(DesktopStore, FailedWritesKeepTheOldFilesWhole)
             fullDisk ? std::vector<std::string>{"filler", "wconf.ini", "ポロッタ.conf"}
                      : std::vector<std::string>{"wconf.ini", "ポロッタ.conf"};
         EXPECT_EQ(names, expected);
+    }
+}
+
+// A write cut short at any length (here by a file size limit, the first
+// write beyond it failing with EFBIG) leaves the old profile whole: only a
+// text that reached the disk whole replaces it.
+TEST_F(DesktopStore, AWriteCutShortAtAnyLengthKeepsTheOldProfile)
+{
+    MgInfo changed = sampleRecord();
+    changed.totalClicks = 99;
+    ASSERT_TRUE(store.writeProfileString(kMgProfileSection, kCode, encodeRecord(sampleRecord())));
+    const std::string oldProfile = readTextFile(store.profilePath());
+    for (const rlim_t limit :
+         {rlim_t(16), rlim_t(100), rlim_t(500), rlim_t(740), rlim_t(oldProfile.size() - 1)}) {
+        SCOPED_TRACE(limit);
+        {
+            FileSizeLimit cut(limit);
+            EXPECT_FALSE(store.writeProfileString(kMgProfileSection, kCode, encodeRecord(changed)));
+        }
+        EXPECT_NE(store.lastError().find("can't write " + store.profilePath()), std::string::npos)
+            << store.lastError();
+        EXPECT_EQ(readTextFile(store.profilePath()), oldProfile);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.makerFolder()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+// The profile is the player's file too: a save changes the record's line and
+// keeps every other one byte for byte (notes, other programs' entries, keys
+// that are not UTF-8, the line ends).
+TEST_F(DesktopStore, ASaveKeepsEveryOtherLineOfTheProfileAsItWas)
+{
+    const std::string oldText = encodeRecord(sampleRecord());
+    MgInfo changed = sampleRecord();
+    changed.totalClicks = 99;
+    const std::string newText = encodeRecord(changed);
+    const auto profile = [](const std::string& record) {
+        return "; my scores from the old laptop\n[General]\n%U30DD=1\nbad\xFF\xFEkey=\xFE\r\n\n"
+               "[mgInfo]\nPQ210=" +
+               record + "\n# keep\n[options]\nvolume=80\n";
+    };
+    writeTextFile(store.profilePath(), profile(oldText));
+    ASSERT_TRUE(store.writeProfileString(kMgProfileSection, kCode, newText));
+    EXPECT_EQ(readTextFile(store.profilePath()), profile(newText));
+    EXPECT_EQ(store.readProfileString(kMgProfileSection, kCode), newText);
+}
+
+// No settings file of the game is near 1 MiB: a larger one is not read (a
+// huge file would cost its size in memory several times over) and never
+// replaced, and the refusal says why.
+TEST_F(DesktopStore, FilesOverOneMebibyteAreNeitherReadNorReplaced)
+{
+    const std::string record = encodeRecord(sampleRecord());
+    const std::string start = "[mgInfo]\nPQ210=" + record + "\n;";
+    for (const size_t size : {size_t(1) << 20, (size_t(1) << 20) + 1}) {
+        SCOPED_TRACE(size);
+        const bool tooBig = size > size_t(1) << 20;
+        const std::string file = start + std::string(size - start.size() - 1, 'x') + "\n";
+        writeTextFile(store.profilePath(), file);
+        writeTextFile(stampPath(), "[vertical settings]\nPQ210=0102030405060708\n;" +
+                                       std::string(size - 45, 'x') + "\n");
+        ASSERT_EQ(size, std::filesystem::file_size(stampPath()));
+        EXPECT_EQ(store.readProfileString(kMgProfileSection, kCode),
+                  tooBig ? std::nullopt : std::optional<std::string>(record));
+        EXPECT_EQ(store.readFileString("wconf.ini", kMgStampSection, kCode),
+                  tooBig ? std::nullopt : std::optional<std::string>("0102030405060708"));
+        if (!tooBig) continue;
+        EXPECT_FALSE(store.writeProfileString(kMgProfileSection, kCode, "AB"));
+        EXPECT_NE(
+            store.lastError().find(store.profilePath() + " is 1048577 bytes, more than the 1 MiB"),
+            std::string::npos)
+            << store.lastError();
+        EXPECT_FALSE(store.writeFileString("wconf.ini", kMgStampSection, kCode, "AB"));
+        EXPECT_EQ(readTextFile(store.profilePath()), file);
+        EXPECT_EQ(size, std::filesystem::file_size(stampPath()));
     }
 }
 

@@ -61,21 +61,25 @@ TEST(MgName, WhatShiftJisCannotHoldBecomesAQuestionMark)
     }
 }
 
-TEST(MgName, TellsWhetherANameIsStoredAsItReads)
+TEST(MgName, TellsWhetherANameIsStoredAsItReadsAndItsSize)
 {
     const struct {
         std::string utf8;
-        bool fits;
+        size_t size;
     } cases[] = {
-        {"", true},
-        {"abc 123", true},
-        {"山田ポロッタ", true},
-        {"ｱｲｳ", true},     // half-width kana
-        {"a😀", false},     // no such character in CP932
-        {"a\xFF", false},  // not UTF-8
-        {std::string("a\0b", 3), false},
+        {"", 0},
+        {"abc 123", 7},
+        {"山田ポロッタ", 12},
+        {"ｱｲｳ", 3},  // half-width kana
+        {"あいうえおかきくけ", 18},
+        {"a😀", kMgNotCp932},     // no such character in CP932
+        {"a\xFF", kMgNotCp932},  // not UTF-8
+        {std::string("a\0b", 3), kMgNotCp932},
     };
-    for (const auto& c : cases) EXPECT_EQ(MgUtf8FitsCp932(c.utf8), c.fits) << c.utf8;
+    for (const auto& c : cases) {
+        EXPECT_EQ(MgCp932Size(c.utf8), c.size) << c.utf8;
+        EXPECT_EQ(MgUtf8FitsCp932(c.utf8), c.size != kMgNotCp932) << c.utf8;
+    }
 }
 
 TEST(MgName, FieldsAreReadOnlyWithinTheirSize)

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QScreen>
+#include <regex>
 
 #include "platform/qt/profile_store_qt.h"
 #include "records/mg_record_io.h"
@@ -82,12 +83,12 @@ TEST_F(DesktopRecordTest, ClicksAndPlayTimeAddUpAcrossRuns)
     click();
     playFor(250);
     click();
-    clock.advance(700);  // a game still going at exit keeps its clicks, not its time
+    clock.advance(700);  // a game still going at exit keeps its clicks and its time
     endSession();
 
     const MgInfo stored = storedRecord();
     EXPECT_EQ(4u, stored.totalClicks);
-    EXPECT_EQ(1750u, stored.totalPlayMs);
+    EXPECT_EQ(2450u, stored.totalPlayMs);
 }
 
 TEST_F(DesktopRecordTest, TotalsWrapAround)
@@ -134,13 +135,28 @@ TEST_F(DesktopRecordTest, APositionPartlyOffTheScreenIsMovedTheLeastToFit)
               windowPosition());
 }
 
+// A damaged record is not lost without a word: the file as it was is kept
+// beside the profile and stderr says where.
 TEST_F(DesktopRecordTest, ADamagedRecordGivesTheDefaultsAndIsReplacedAtExit)
 {
-    {
-        pq::DesktopProfileStore store(kMgProfileOrganisation, kTitle);
-        ASSERT_TRUE(store.writeProfileString(kMgProfileSection, kProductCode, "damaged"));
-    }
+    const std::string profile =
+        pq::DesktopProfileStore(kMgProfileOrganisation, kTitle).profilePath();
+    const std::string damaged = "; mine\n[mgInfo]\nPQ210=damaged\n";
+    writeTextFile(profile, damaged);
+    testing::internal::CaptureStderr();
     startSession();
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(home.makerFolder()))
+        if (entry.path().filename().string().starts_with("ポロッタ.conf.broken-"))
+            copies.push_back(entry.path().string());
+    ASSERT_EQ(1u, copies.size());
+    EXPECT_TRUE(std::regex_match(copies[0], std::regex(".*\\.broken-[0-9]{8}-[0-9]{6}")))
+        << copies[0];
+    EXPECT_EQ(damaged, readTextFile(copies[0]));
+    EXPECT_NE(std::string::npos, said.find("does not decode")) << said;
+    EXPECT_NE(std::string::npos, said.find(copies[0])) << said;
+
     const MgInfo& loaded = frame->record().info();
     EXPECT_EQ(centredOnWorkArea(), QPoint(loaded.windowX, loaded.windowY));
     EXPECT_EQ(centredOnWorkArea(), windowPosition());
@@ -202,6 +218,36 @@ TEST_F(DesktopRecordTest, AFailedSaveIsToldOnStderrAndInABox)
         std::vector<std::string>{
             "記録を保存できませんでした。前に保存した記録はそのまま残っています。"},
         boxes.texts);
+}
+
+// A record file far larger than any the game writes is not loaded (the run
+// starts from the defaults, and stderr says why) and is left as it is: the
+// save at exit fails as any save would.
+TEST_F(DesktopRecordTest, ARecordFileOverOneMebibyteIsLeftAsItIs)
+{
+    MgInfo big = firstRunRecord(40, 30);
+    big.totalClicks = 1234;
+    storeRecord(big);
+    const std::string profile =
+        pq::DesktopProfileStore(kMgProfileOrganisation, kTitle).profilePath();
+    std::string text = readTextFile(profile) + ";";
+    text += std::string((2u << 20) - text.size() - 1, 'x') + "\n";
+    writeTextFile(profile, text);
+
+    testing::internal::CaptureStderr();
+    startSession();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, said.find(profile + " is 2097152 bytes, more than the 1 MiB"))
+        << said;
+    EXPECT_EQ(0u, frame->record().info().totalClicks);
+    click();
+    BoxCloser boxes;
+    testing::internal::CaptureStderr();
+    endSession();
+    EXPECT_NE(std::string::npos,
+              testing::internal::GetCapturedStderr().find("can't save the player record"));
+    EXPECT_EQ(1u, boxes.texts.size());
+    EXPECT_TRUE(readTextFile(profile) == text) << "the file was changed";
 }
 
 // The player closes the new-record dialog with `name` typed in.

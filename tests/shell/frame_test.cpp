@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "common/scratch_dir.h"
+#include "platform/qt/url_opener_qt.h"
 #include "platform/url_opener.h"
 
 #include "shell/frame_fixture.h"
@@ -307,6 +308,8 @@ TEST_F(FrameTest, ClientAreaIsTheGameAreaUnderA36PixelBar)
 
 namespace {
 
+namespace fs = std::filesystem;
+
 class FrameHelpTest : public FrameFixture {
 protected:
     void TearDown() override
@@ -329,6 +332,43 @@ TEST_F(FrameHelpTest, F9PausesHandsThePageToTheDesktopAndResumes)
     EXPECT_EQ(std::vector<std::string>{"file://" + (dir.path() / "porotta.html").string()},
               opener.opened);
     EXPECT_EQ((Calls{"pause 1", "pause 0"}), calls);
+    EXPECT_EQ(klRunRunning, frame->runState());
+}
+
+// The address must survive the desktop opener's strict reading and name the
+// very file, whatever the folder is called.
+TEST_F(FrameHelpTest, ThePageIsFoundThroughFoldersWithBlanksAndSigns)
+{
+    pq::setUrlOpener(&opener);
+    ready();
+    const char* const folders[] = {"My Games", "100%", "a#b", "why?", "ゲーム フォルダ", "x%20y"};
+    for (const char* folder : folders) {
+        const fs::path program = dir.path() / folder / "porotta";
+        fs::create_directories(program.parent_path());
+        std::ofstream((program.parent_path() / "porotta.html").string()) << "<html></html>";
+        frame->setProgramPath(program.string());
+        opener.opened.clear();
+        frame->command(kCmdHelp);
+        ASSERT_EQ(1u, opener.opened.size()) << folder;
+        const QUrl handedOn = pq::QtUrlOpener::urlFor(opener.opened[0]);
+        EXPECT_TRUE(handedOn.isValid()) << folder << ": " << opener.opened[0];
+        EXPECT_EQ((program.parent_path() / "porotta.html").string(),
+                  handedOn.toLocalFile().toStdString())
+            << folder;
+    }
+}
+
+TEST_F(FrameHelpTest, APageTheDesktopCannotShowIsSaidInABox)
+{
+    std::ofstream((dir.path() / "porotta.html").string()) << "<html></html>";
+    opener.accept = false;
+    pq::setUrlOpener(&opener);
+    ready();
+    frame->setProgramPath((dir.path() / "porotta").string());
+    enterState(klRunRunning);
+    BoxCloser boxes;
+    frame->command(kCmdHelp);
+    EXPECT_EQ(std::vector<std::string>{"ヘルプファイルを開けませんでした。"}, boxes.texts);
     EXPECT_EQ(klRunRunning, frame->runState());
 }
 

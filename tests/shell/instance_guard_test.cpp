@@ -123,20 +123,15 @@ TEST_F(InstanceGuardTest, ALinkPlantedUnderTheLockNameIsNeverFollowed)
 
 TEST_F(InstanceGuardTest, ARuntimeFolderOthersMayEnterIsNotUsed)
 {
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved = old ? old : "";
+    const ScratchDir other;
+    const TmpDirOverride tmp(other.path());
+    const EnvOverride state("XDG_STATE_HOME", other.path().c_str());
+    const EnvOverride runtime("XDG_RUNTIME_DIR", folder().c_str());
     ::chmod(dir.path().c_str(), 0755);
-    ::setenv("XDG_RUNTIME_DIR", folder().c_str(), 1);
     const std::string chosen = pq::userRuntimeDirectory();
     ::chmod(dir.path().c_str(), 0700);
-    const std::string privateOne = pq::userRuntimeDirectory();
-    if (old)
-        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_NE(folder(), chosen);
-    EXPECT_NE(std::string::npos, chosen.find("porotta-" + std::to_string(::getuid())));
-    EXPECT_EQ(folder(), privateOne);
+    EXPECT_EQ((other.path() / ("porotta-" + std::to_string(::getuid()))).string(), chosen);
+    EXPECT_EQ(folder(), pq::userRuntimeDirectory());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,12 +20,15 @@ namespace {
 struct ToolRun {
     int exitCode = -1;
     std::string out;
+    std::string err;
 };
 
 ToolRun runTool(const std::string& args)
 {
     ToolRun r;
-    const std::string command = std::string(PQ_TOOL_PATH) + " " + args + " 2>/dev/null";
+    const ScratchDir errFolder;
+    const auto errFile = errFolder.path() / "err.txt";
+    const std::string command = std::string(PQ_TOOL_PATH) + " " + args + " 2>" + errFile.string();
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
     char buf[65536];
@@ -32,6 +36,8 @@ ToolRun runTool(const std::string& args)
     while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
     const int status = ::pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::vector<uint8_t> err = readBytes(errFile);
+    r.err.assign(err.begin(), err.end());
     return r;
 }
 
@@ -94,6 +100,50 @@ TEST(PackToolTest, ExtractRefusesNamesAlreadyTaken)
     EXPECT_TRUE(std::filesystem::is_symlink(target / planted));
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(target),
                                std::filesystem::directory_iterator()));
+}
+
+// In a folder shared as /tmp is, another user's link to a folder (or on the
+// way to it) is not followed: the extraction is refused and writes nothing
+// where the link leads. The user's own link is followed.
+TEST(PackToolTest, ExtractRefusesFoldersThroughAnotherUsersLink)
+{
+    ScratchDir dir;
+    std::filesystem::permissions(dir.path(),
+                                 std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    const auto elsewhere = dir.path() / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::create_symlink(elsewhere, dir.path() / "shared");
+    if (::lchown((dir.path() / "shared").c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
+    std::filesystem::create_symlink(elsewhere, dir.path() / "mine");
+
+    for (const char* folder : {"shared", "shared/assets", "mine/../shared/assets"}) {
+        SCOPED_TRACE(folder);
+        const ToolRun r = runTool("pack extract " + (dir.path() / folder).string());
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_NE(std::string::npos, r.err.find("shared is a link of another user")) << r.err;
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    }
+    EXPECT_EQ(0, runTool("pack extract " + (dir.path() / "mine").string()).exitCode);
+    EXPECT_EQ(directory().size(),
+              static_cast<size_t>(std::distance(std::filesystem::directory_iterator(elsewhere),
+                                                std::filesystem::directory_iterator())));
+}
+
+// For every subcommand, what could not be written to standard output is a
+// failure that says so (the tool no longer dies of SIGPIPE).
+TEST(PackToolTest, AFullStandardOutputIsAFailure)
+{
+    ScratchDir dir;
+    const auto err = dir.path() / "err.txt";
+    for (const char* args : {"pack list", "pack raw", "round - </dev/null"}) {
+        SCOPED_TRACE(args);
+        const std::string command =
+            std::string(PQ_TOOL_PATH) + " " + args + " >/dev/full 2>" + err.string();
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        const std::vector<uint8_t> said = readBytes(err);
+        EXPECT_NE(std::string::npos, std::string(said.begin(), said.end()).find("standard output"));
+    }
 }
 
 TEST(PackToolTest, MistakesExitNonzero)

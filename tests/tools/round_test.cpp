@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "round/round_session.h"
 #include "round_tool.h"
@@ -296,11 +295,10 @@ TEST_F(RoundTest, OutputsNeitherFollowForeignLinksNorReplaceSpecialFiles)
     const bool foreignLink = ::lchown(path("planted.csv").c_str(), 65534, 65534) == 0;
     std::filesystem::create_symlink("/dev/null", path("null.csv"));
     ASSERT_EQ(0, ::mkfifo(path("pipe.csv").c_str(), 0600));
-    std::string piped;
-    std::thread reader([&] { piped = readFile(path("pipe.csv")); });
+    FifoReader reader(path("pipe.csv"));
 
     const ToolRun r = run("0 start\n", "--until-ms 50 --trace pipe.csv --sounds null.csv");
-    reader.join();
+    const std::string piped = reader.text();
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ(0u, piped.rfind(kRoundTraceHeader, 0)) << piped.substr(0, 80);
     EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.csv")));

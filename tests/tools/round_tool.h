@@ -2,7 +2,9 @@
 // reads back what it wrote; decodes its PNG frames and the shipped atlas so
 // pictures can be compared pixel by pixel.
 #pragma once
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace roundtest {
@@ -47,12 +50,14 @@ protected:
     std::filesystem::path path(const std::string& name) const { return dir_ / name; }
 
     // Writes the script and runs the tool on it with the given options.
-    // `environment` ("NAME=VALUE ...") is set for the tool only.
+    // `prefix` goes before the tool on the command line: variables set for
+    // the tool only ("NAME=VALUE ..."), or a program that runs it ("prlimit
+    // ...", "timeout ...").
     ToolRun run(const std::string& script, const std::string& options = "",
-                const std::string& environment = "")
+                const std::string& prefix = "")
     {
         std::ofstream(path("script.txt"), std::ios::binary) << script;
-        const std::string command = "cd '" + dir_.string() + "' && " + environment + " '" + tool_ +
+        const std::string command = "cd '" + dir_.string() + "' && " + prefix + " '" + tool_ +
                                     "' round " + options + " script.txt >out.txt 2>err.txt";
         ToolRun r;
         const int status = std::system(command.c_str());
@@ -64,6 +69,53 @@ protected:
 
     std::string tool_;
     std::filesystem::path dir_;
+};
+
+// Reads a FIFO from before the tool starts, so the tool finds a reader
+// whenever it opens it, until the writer closes it.
+class FifoReader {
+public:
+    explicit FifoReader(const std::filesystem::path& fifo)
+        : fifo_(fifo), fd_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+    {
+        thread_ = std::thread([this] { readToTheEnd(); });
+    }
+    ~FifoReader()
+    {
+        if (thread_.joinable()) text();
+    }
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+
+    // What was read; call once the tool has ended. A writer of our own comes
+    // and goes first, so the reader sees the end even if the tool never
+    // opened the FIFO.
+    std::string text()
+    {
+        const int writer = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) ::close(writer);
+        thread_.join();
+        ::close(fd_);
+        return text_;
+    }
+
+private:
+    void readToTheEnd()
+    {
+        pollfd p{fd_, POLLIN, 0};
+        char buffer[4096];
+        while (fd_ >= 0) {
+            if (::poll(&p, 1, -1) < 0 && errno != EINTR) return;
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0) text_.append(buffer, static_cast<size_t>(n));
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return;
+        }
+    }
+
+    std::filesystem::path fifo_;
+    int fd_ = -1;
+    std::string text_;
+    std::thread thread_;
 };
 
 struct Picture {

@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +17,7 @@ constexpr Subcommand kSubcommands[] = {
     {"round", pqToolRound, "play a scripted round headless and print its result"},
     {"pack", pqToolPack, "list, extract or dump the embedded resource pack"},
     {"record", pqToolRecord, "show the player record, encode or decode its text form"},
+    {"replay", pqToolReplay, "show a round's replay as a script, or verify it headless"},
 };
 
 int usage(FILE* out)
@@ -24,14 +27,28 @@ int usage(FILE* out)
     return out == stdout ? 0 : 2;
 }
 
+// A subcommand's result, unless what it printed did not all reach standard
+// output (a full disk, a reader that went away).
+int finished(int code)
+{
+    if (code != 0 || (std::fflush(stdout) == 0 && !std::ferror(stdout))) return code;
+    std::fprintf(stderr, "porotta-tool: can't write to standard output: %s\n",
+                 std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // A file size limit or a reader that went away is a failed write to be
+    // reported (EFBIG, EPIPE), with the staged file removed, not a silent death.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     if (argc < 2) return usage(stderr);
     if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) return usage(stdout);
     for (const Subcommand& s : kSubcommands)
-        if (!std::strcmp(argv[1], s.name)) return s.run(argc - 1, argv + 1);
+        if (!std::strcmp(argv[1], s.name)) return finished(s.run(argc - 1, argv + 1));
     std::fprintf(stderr, "porotta-tool: unknown subcommand '%s'\n", argv[1]);
     return usage(stderr);
 }

@@ -1,7 +1,8 @@
 // porotta-tool pack: looks into the embedded resource pack.
 //   pack list          one line per entry: OFFSET SIZE NAME (decimal)
 //   pack extract DIR   writes every entry as a new file DIR/NAME; refuses names
-//                      already taken (links included) and never follows a link
+//                      already taken (links included), never follows a link
+//                      there, nor one of another user to or on the way to DIR
 //   pack raw           the resource's bytes, unchanged, to standard output
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 
 #include "platform/resources.h"
 #include "platform/temp_files.h"
+#include "platform/trusted_path.h"
 #include "shell/pack_format.h"
 #include "subcommands.h"
 
@@ -72,6 +74,30 @@ bool writeNewFile(int dirFd, const std::string& dir, const pq::PackEntryInfo& e,
     return true;
 }
 
+int folderFailure(const char* what, const std::string& dir, const std::string& why)
+{
+    std::fprintf(stderr, "porotta-tool pack: %s %s: %s\n", what, dir.c_str(), why.c_str());
+    return -1;
+}
+
+// Opens the folder `dir`, making it when it is not there. Never through a
+// link of another user, on the way or at the end.
+int openFolder(const std::string& dir)
+{
+    pq::PathEnd end;
+    std::string why;
+    if (!pq::walkTrustedPath(dir, end, why)) return folderFailure("cannot use", dir, why);
+    if (!end.exists && end.throughLink)
+        return folderFailure("cannot make", dir, "the link leads nowhere");
+    if (!end.exists && ::mkdirat(end.folder.get(), end.name.c_str(), 0777) != 0 && errno != EEXIST)
+        return folderFailure("cannot make", dir, std::strerror(errno));
+    const int follow = end.kernelLink ? 0 : O_NOFOLLOW;
+    const int fd =
+        ::openat(end.folder.get(), end.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | follow);
+    if (fd < 0) return folderFailure("cannot open the folder", dir, std::strerror(errno));
+    return fd;
+}
+
 int list(pq::ResourceBytes pack)
 {
     const auto entries = directoryOf(pack);
@@ -92,17 +118,8 @@ int extract(pq::ResourceBytes pack, const std::string& dir)
                          e.name.c_str());
             return 1;
         }
-    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "porotta-tool pack: cannot make %s: %s\n", dir.c_str(),
-                     std::strerror(errno));
-        return 1;
-    }
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) {
-        std::fprintf(stderr, "porotta-tool pack: cannot open the folder %s: %s\n", dir.c_str(),
-                     std::strerror(errno));
-        return 1;
-    }
+    const int dirFd = openFolder(dir);
+    if (dirFd < 0) return 1;
     std::vector<std::string> made;
     std::string error;
     for (const pq::PackEntryInfo& e : *entries) {

@@ -21,6 +21,12 @@ int fail(int code, const std::string& message)
     return code;
 }
 
+// An output the run fills in memory and that is written when it ends.
+struct TextOutput {
+    const std::string& path;  // empty: not asked for
+    const std::string& bytes;
+};
+
 bool readScript(const std::string& path, std::vector<RoundEvent>& events, std::string& error)
 {
     if (path == "-") return parseRoundScript(std::cin, events, error);
@@ -55,21 +61,26 @@ int pqToolRound(int argc, char** argv)
 
     // Every output is prepared before the run, so one that can't be written
     // fails at once; none is put in place unless the whole run succeeds.
+    RoundOutputs out;
+    std::string replay;  // the first round's, once the run is over
+    const TextOutput texts[] = {{options.tracePath, out.trace},
+                                {options.soundsPath, out.sounds},
+                                {options.replayPath, replay}};
     RoundOutputFiles files;
-    for (const std::string* path : {&options.tracePath, &options.soundsPath})
-        if (!path->empty() && !files.open(*path, error)) return fail(kExitFailed, error);
+    for (const TextOutput& text : texts)
+        if (!text.path.empty() && !files.open(text.path, error)) return fail(kExitFailed, error);
     for (const FrameRequest& f : options.frames)
         if (!files.open(f.path, error)) return fail(kExitFailed, error);
 
-    RoundOutputs out;
     out.writeFrame = [&files](const std::string& path, const std::string& png, std::string& e) {
         return files.write(path, png, e);
     };
     if (!runRoundSession(options, events, out, error)) return fail(kExitFailed, error);
-    if ((!options.tracePath.empty() && !files.write(options.tracePath, out.trace, error)) ||
-        (!options.soundsPath.empty() && !files.write(options.soundsPath, out.sounds, error)) ||
-        !files.commitAll(error))
-        return fail(kExitFailed, error);
+    if (!out.replays.empty()) replay = std::move(out.replays[0]);
+    for (const TextOutput& text : texts)
+        if (!text.path.empty() && !files.write(text.path, text.bytes, error))
+            return fail(kExitFailed, error);
+    if (!files.commitAll(error)) return fail(kExitFailed, error);
 
     for (const std::string& line : out.rounds) std::printf("%s\n", line.c_str());
     if (out.rounds.empty()) std::printf("none\n");

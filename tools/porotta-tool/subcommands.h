@@ -4,3 +4,4 @@
 int pqToolRound(int argc, char** argv);
 int pqToolPack(int argc, char** argv);
 int pqToolRecord(int argc, char** argv);
+int pqToolReplay(int argc, char** argv);

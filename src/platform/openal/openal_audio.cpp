@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/openal/fade_out.h"
 #include "platform/trace.h"
 
 namespace pq {
@@ -92,34 +93,136 @@ private:
     bool resting_ = false;
 };
 
+// Applies the AL changes made while it lives in one mixer update, where the
+// library offers it: a fade begins in the very update its sound stops.
+class OneUpdate {
+public:
+    OneUpdate()
+    {
+        if (!alIsExtensionPresent("AL_SOFT_deferred_updates")) return;
+        defer_ = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
+        process_ =
+            reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
+        if (defer_ && process_) defer_();
+    }
+    ~OneUpdate()
+    {
+        if (defer_ && process_) process_();
+    }
+    OneUpdate(const OneUpdate&) = delete;
+    OneUpdate& operator=(const OneUpdate&) = delete;
+
+private:
+    LPALDEFERUPDATESSOFT defer_ = nullptr;
+    LPALPROCESSUPDATESSOFT process_ = nullptr;
+};
+
+// The samples of a sound and the AL objects that play it: its static buffer
+// and source, and a second source with a small buffer that plays the fade a
+// stop ends with (none when AL could not make them: a stop then cuts).
+struct AlSound {
+    AudioFormat format;
+    ALenum alFormat = 0;
+    std::vector<uint8_t> samples;
+    ALuint buffer = 0;
+    ALuint source = 0;
+    ALuint fadeBuffer = 0;
+    ALuint fadeSource = 0;
+};
+
+// A new source that plays as recorded: no placement in space, no distance
+// fading. 0 when AL has none.
+ALuint newSource()
+{
+    ALuint source = 0;
+    if (!alCall("alGenSources", [&] { alGenSources(1, &source); })) return 0;
+    alCall("alSourcei(AL_SOURCE_RELATIVE)",
+           [&] { alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE); });
+    return source;
+}
+
+// A new buffer holding `size` bytes of samples; 0 when AL refused them.
+ALuint newBuffer(const AlSound& sound, const uint8_t* bytes, size_t size)
+{
+    ALuint buffer = 0;
+    if (!alCall("alGenBuffers", [&] { alGenBuffers(1, &buffer); })) return 0;
+    if (alCall("alBufferData", [&] {
+            alBufferData(buffer, sound.alFormat, bytes, static_cast<ALsizei>(size),
+                         static_cast<ALsizei>(sound.format.sampleRate));
+        }))
+        return buffer;
+    alCall("alDeleteBuffers", [&] { alDeleteBuffers(1, &buffer); });
+    return 0;
+}
+
+// Stops and deletes whichever of the sound's AL objects exist.
+void deleteAl(AlSound& sound)
+{
+    for (ALuint* source : {&sound.source, &sound.fadeSource}) {
+        if (!*source) continue;
+        alCall("alSourceStop", [&] { alSourceStop(*source); });
+        alCall("alDeleteSources", [&] { alDeleteSources(1, source); });
+        *source = 0;
+    }
+    for (ALuint* buffer : {&sound.buffer, &sound.fadeBuffer}) {
+        if (*buffer) alCall("alDeleteBuffers", [&] { alDeleteBuffers(1, buffer); });
+        *buffer = 0;
+    }
+}
+
+// The sound's static buffer and source, then the fade's pair (a sound
+// without them still plays; its stop then cuts). False when the sound cannot
+// play at all; whatever was made is then deleted.
+bool makeAl(AlSound& sound)
+{
+    sound.buffer = newBuffer(sound, sound.samples.data(), sound.samples.size());
+    sound.source = sound.buffer ? newSource() : 0;
+    if (!sound.source || !alCall("alSourcei(AL_BUFFER)", [&] {
+            alSourcei(sound.source, AL_BUFFER, static_cast<ALint>(sound.buffer));
+        })) {
+        deleteAl(sound);
+        return false;
+    }
+    sound.fadeSource = newSource();
+    if (sound.fadeSource && !alCall("alGenBuffers", [&] { alGenBuffers(1, &sound.fadeBuffer); })) {
+        alCall("alDeleteSources", [&] { alDeleteSources(1, &sound.fadeSource); });
+        sound.fadeSource = 0;
+    }
+    return true;
+}
+
 // One static buffer and the source that plays it.
 class OpenAlSoundBuffer final : public SoundBuffer {
 public:
-    OpenAlSoundBuffer(Mixer& mixer, ALuint buffer, ALuint source)
-        : mixer_(mixer), buffer_(buffer), source_(source)
+    OpenAlSoundBuffer(Mixer& mixer, AlSound sound) : mixer_(mixer), sound_(std::move(sound))
     {
-        mixer_.add(source_);
+        mixer_.add(sound_.source);
+        if (sound_.fadeSource) mixer_.add(sound_.fadeSource);
     }
 
     ~OpenAlSoundBuffer() override
     {
-        mixer_.remove(source_);
-        alCall("alSourceStop", [&] { alSourceStop(source_); });
-        alCall("alDeleteSources", [&] { alDeleteSources(1, &source_); });
-        alCall("alDeleteBuffers", [&] { alDeleteBuffers(1, &buffer_); });
+        mixer_.remove(sound_.source);
+        mixer_.remove(sound_.fadeSource);
+        deleteAl(sound_);
     }
 
     bool play(bool loop) override
     {
         mixer_.wake();
         return alCall("alSourcei(AL_LOOPING)",
-                      [&] { alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE); }) &&
-               alCall("alSourcePlay", [&] { alSourcePlay(source_); });
+                      [&] { alSourcei(sound_.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE); }) &&
+               alCall("alSourcePlay", [&] { alSourcePlay(sound_.source); });
     }
 
+    // The position halts at once; what was being heard goes on from there
+    // for a few milliseconds, fading out on the second source.
     bool stop() override
     {
-        return alCall("alSourcePause", [&] { alSourcePause(source_); });
+        if (!isPlaying()) return alCall("alSourcePause", [&] { alSourcePause(sound_.source); });
+        const OneUpdate together;
+        startFade();
+        return alCall("alSourcePause", [&] { alSourcePause(sound_.source); });
     }
 
     bool rewind() override
@@ -127,22 +230,48 @@ public:
         // Rewinding a playing source would stop it; moving its offset does not.
         if (isPlaying())
             return alCall("alSourcei(AL_SAMPLE_OFFSET)",
-                          [&] { alSourcei(source_, AL_SAMPLE_OFFSET, 0); });
-        return alCall("alSourceRewind", [&] { alSourceRewind(source_); });
+                          [&] { alSourcei(sound_.source, AL_SAMPLE_OFFSET, 0); });
+        return alCall("alSourceRewind", [&] { alSourceRewind(sound_.source); });
     }
 
     bool isPlaying() const override
     {
         ALint state = AL_INITIAL;
         alCall("alGetSourcei(AL_SOURCE_STATE)",
-               [&] { alGetSourcei(source_, AL_SOURCE_STATE, &state); });
+               [&] { alGetSourcei(sound_.source, AL_SOURCE_STATE, &state); });
         return state == AL_PLAYING;
     }
 
 private:
+    void startFade()
+    {
+        if (!sound_.fadeSource) return;
+        ALint offset = 0;
+        ALint looping = AL_FALSE;
+        alGetSourcei(sound_.source, AL_SAMPLE_OFFSET, &offset);
+        alGetSourcei(sound_.source, AL_LOOPING, &looping);
+        const std::vector<uint8_t> tail = fadeOutFrom(
+            sound_.format, sound_.samples, static_cast<size_t>(std::max(offset, 0)), looping);
+        if (tail.empty()) return;
+        const ALuint fadeSource = sound_.fadeSource;
+        const ALuint fadeBuffer = sound_.fadeBuffer;
+        // A buffer a source holds cannot be refilled.
+        alCall("alSourceStop", [&] { alSourceStop(fadeSource); });
+        alCall("alSourcei(AL_BUFFER)", [&] { alSourcei(fadeSource, AL_BUFFER, 0); });
+        const bool filled = alCall("alBufferData",
+                                   [&] {
+                                       alBufferData(fadeBuffer, sound_.alFormat, tail.data(),
+                                                    static_cast<ALsizei>(tail.size()),
+                                                    static_cast<ALsizei>(sound_.format.sampleRate));
+                                   }) &&
+                            alCall("alSourcei(AL_BUFFER)", [&] {
+                                alSourcei(fadeSource, AL_BUFFER, static_cast<ALint>(fadeBuffer));
+                            });
+        if (filled) alCall("alSourcePlay", [&] { alSourcePlay(fadeSource); });
+    }
+
     Mixer& mixer_;
-    ALuint buffer_;
-    ALuint source_;
+    AlSound sound_;
 };
 
 class OpenAlAudioDevice final : public AudioDevice {
@@ -173,31 +302,15 @@ public:
         const size_t usable = size - size % frameBytes;
         if (usable > size_t{0x7FFFFFFF}) return nullptr;
 
-        ALuint buffer = 0;
-        if (!alCall("alGenBuffers", [&] { alGenBuffers(1, &buffer); })) return nullptr;
-        ALuint source = 0;
-        const bool ok =
-            alCall("alBufferData",
-                   [&] {
-                       alBufferData(buffer, alFormat, samples, static_cast<ALsizei>(usable),
-                                    static_cast<ALsizei>(format.sampleRate));
-                   }) &&
-            alCall("alGenSources", [&] { alGenSources(1, &source); });
-        if (!ok) {
+        AlSound sound;
+        sound.format = format;
+        sound.alFormat = alFormat;
+        sound.samples.assign(samples, samples + usable);  // the fade is made from them
+        if (!makeAl(sound)) {
             trace("openal: %s: no buffer\n", label.c_str());
-            alCall("alDeleteBuffers", [&] { alDeleteBuffers(1, &buffer); });
             return nullptr;
         }
-        // Heard as recorded: no placement in space, no distance fading.
-        alCall("alSourcei(AL_SOURCE_RELATIVE)",
-               [&] { alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE); });
-        if (!alCall("alSourcei(AL_BUFFER)",
-                    [&] { alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer)); })) {
-            alCall("alDeleteSources", [&] { alDeleteSources(1, &source); });
-            alCall("alDeleteBuffers", [&] { alDeleteBuffers(1, &buffer); });
-            return nullptr;
-        }
-        return std::make_unique<OpenAlSoundBuffer>(mixer_, buffer, source);
+        return std::make_unique<OpenAlSoundBuffer>(mixer_, std::move(sound));
     }
 
     bool settle() override { return mixer_.restIfSilent(); }

@@ -1,30 +1,11 @@
 #include "round/png_writer.h"
 
 #include <algorithm>
-#include <array>
+#include <string_view>
+
+#include "platform/crc32.h"
 
 namespace {
-
-std::array<uint32_t, 256> makeCrcTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-
-const std::array<uint32_t, 256> kCrcTable = makeCrcTable();
-
-uint32_t crc32(const std::string& bytes, size_t from)
-{
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = from; i < bytes.size(); ++i)
-        c = kCrcTable[(c ^ static_cast<uint8_t>(bytes[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 void putBigEndian(std::string& out, uint32_t v)
 {
@@ -38,7 +19,7 @@ void putChunk(std::string& out, const char* type, const std::string& data)
     const size_t typeAt = out.size();
     out.append(type, 4);
     out += data;
-    putBigEndian(out, crc32(out, typeAt));
+    putBigEndian(out, pq::crc32(std::string_view(out).substr(typeAt)));
 }
 
 // The zlib stream of `raw` in stored blocks of at most 65535 bytes.

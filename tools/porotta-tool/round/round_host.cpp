@@ -1,6 +1,7 @@
 #include "round/round_host.h"
 
 #include "game/game.h"
+#include "replay/replay_recorder.h"
 #include "shell/mg_pack.h"
 
 CRoundHost::CRoundHost(pq::HeadlessWindow& window, const CMgPack& pack)
@@ -13,10 +14,26 @@ int CRoundHost::setRunState(int request)
         if (gameDepth_ > 0) recordRoundEnd();
         pendingResult_.clear();
     }
+    const int before = runState_.state();
     // pause() runs a scheduler pass in which the game may end its round.
-    if (request == klRequestTogglePause)
-        return insideGame([&] { return runState_.request(request); });
-    return runState_.request(request);
+    const int state = request == klRequestTogglePause
+                          ? insideGame([&] { return runState_.request(request); })
+                          : runState_.request(request);
+    tellRecorderIfStopped(before);
+    return state;
+}
+
+void CRoundHost::reset()
+{
+    const int before = runState_.state();
+    runState_.reset();
+    tellRecorderIfStopped(before);
+}
+
+void CRoundHost::tellRecorderIfStopped(int before)
+{
+    if (recorder_ && before != klRunStopped && runState_.state() == klRunStopped)
+        recorder_->roundStopped();
 }
 
 // Only the game stops a round from inside a pass, and only when the round is
@@ -35,6 +52,7 @@ void CRoundHost::reportResult(const char* text, int value)
 {
     pendingResult_ = std::string("result ") + (text ? text : "") + " " +
                      std::to_string(static_cast<uint32_t>(value));
+    if (recorder_) recorder_->resultReported(text, value);
 }
 
 const char* CRoundHost::assetPath(const char* fileName)

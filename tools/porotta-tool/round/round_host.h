@@ -13,10 +13,14 @@
 #include "shell/mg_run_state.h"
 
 class CMgPack;
+class CReplayRecorder;
 
 class CRoundHost final : public CMgHost {
 public:
     CRoundHost(pq::HeadlessWindow& window, const CMgPack& pack);
+
+    // The recorder told of reported results and of every stop; none by default.
+    void setRecorder(CReplayRecorder* recorder) { recorder_ = recorder; }
 
     // The module whose started/pause/stopped the run-state changes call.
     void attach(CMgGame* game)
@@ -37,7 +41,7 @@ public:
     // while stopped starts the game; then the game gets the message.
     void viewMessage(uint32_t id, intptr_t lParam);
     // F7: a paused game is unpaused first, then stopped.
-    void reset() { runState_.reset(); }
+    void reset();
 
     // Calls into the game module that may run a scheduler pass go through
     // here, so a stop requested from inside one counts as the game's own.
@@ -61,11 +65,13 @@ private:
         return result;
     }
     void recordRoundEnd();
+    void tellRecorderIfStopped(int before);
 
     pq::HeadlessWindow& window_;
     const CMgPack& pack_;
     CMgGame* game_ = nullptr;
     CMgRunState runState_;
+    CReplayRecorder* recorder_ = nullptr;
     int tickInterval_ = 0;
     int gameDepth_ = 0;
     std::string pendingResult_;  // reported, not yet followed by the stop

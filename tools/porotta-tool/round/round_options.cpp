@@ -8,7 +8,7 @@
 
 const char* const kRoundUsage =
     "usage: porotta-tool round [--display-bits N] [--trace FILE] [--frame STEP:FILE.png]...\n"
-    "                          [--sounds FILE] [--until-ms N] SCRIPT\n"
+    "                          [--sounds FILE] [--until-ms N] [--replay-out FILE] SCRIPT\n"
     "\n"
     "Plays the game headless on a virtual clock. SCRIPT ('-' for standard input) holds\n"
     "one event a line, 'MS EVENT [X Y]': EVENT is down, up, rdown, rup, move X Y,\n"
@@ -19,7 +19,9 @@ const char* const kRoundUsage =
     "  --trace FILE         CSV row of the play state after every logic step\n"
     "  --frame STEP:FILE    PNG of the picture drawn after logic step STEP (repeatable)\n"
     "  --sounds FILE        one line per sound started or stopped\n"
-    "  --until-ms N         stop after the tick of millisecond N\n";
+    "  --until-ms N         stop after the tick of millisecond N\n"
+    "  --replay-out FILE    the replay of the first round (see porotta-tool replay)\n"
+    "Output files appear only when the whole run succeeded.\n";
 
 namespace {
 
@@ -69,7 +71,7 @@ bool needsFileName(const char* option, const std::string& value, std::string& er
 bool outputsAreDistinct(const RoundOptions& o, std::string& error)
 {
     std::vector<std::string> paths;
-    for (const std::string* p : {&o.tracePath, &o.soundsPath})
+    for (const std::string* p : {&o.tracePath, &o.soundsPath, &o.replayPath})
         if (!p->empty()) paths.push_back(*p);
     for (const FrameRequest& f : o.frames) paths.push_back(f.path);
     std::set<std::filesystem::path> seen;
@@ -104,6 +106,10 @@ bool parseRoundOptions(int argc, char** argv, RoundOptions& o, std::string& erro
         } else if (optionValue(argc, argv, i, "--sounds", value)) {
             if (!needsFileName("--sounds", value, error)) return false;
             o.soundsPath = value;
+        } else if (optionValue(argc, argv, i, "--replay-out", value)) {
+            if (!needsFileName("--replay-out", value, error)) return false;
+            o.replayPath = value;
+            o.recordReplay = true;
         } else if (optionValue(argc, argv, i, "--frame", value)) {
             FrameRequest frame;
             if (!parseFrame(value, frame)) {

@@ -16,7 +16,9 @@ struct RoundOptions {
     std::string soundsPath;
     std::vector<FrameRequest> frames;
     std::optional<uint32_t> untilMs;
-    std::string scriptPath;  // "-" for standard input
+    std::string replayPath;     // the first round's replay goes there
+    bool recordReplay = false;  // keep each round's replay (RoundOutputs::replays)
+    std::string scriptPath;     // "-" for standard input
 };
 
 // argv[0] is the subcommand name. False with `error` for anything malformed.

@@ -8,6 +8,8 @@
 #include "platform/display.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_window.h"
+#include "replay/replay_codec.h"
+#include "replay/replay_recorder.h"
 #include "round/png_writer.h"
 #include "round/round_host.h"
 #include "shell/mg_pack.h"
@@ -41,6 +43,8 @@ public:
 
 private:
     bool startGame(std::string& error);
+    void startRecording(const GameDescription& description);
+    bool checkReplays(std::string& error);
     void deliver(const RoundEvent& e);
     bool captureFrames(std::string& error);
     bool finished(uint32_t ms, uint32_t lastEventMs);
@@ -49,6 +53,9 @@ private:
     const RoundOptions& options_;
     RoundOutputs& out_;
     pq::VirtualClock clock_;
+    // A recorded round runs on the recorder's clock, over the virtual one.
+    CReplayClock replayClock_{clock_};
+    std::unique_ptr<CReplayRecorder> recorder_;
     pq::HeadlessWindow window_;
     CMgPack pack_;
     CRoundHost host_;
@@ -64,13 +71,14 @@ RoundSession::RoundSession(const RoundOptions& options, RoundOutputs& out)
 {
     activeSession = this;
     klGameSoundHook = hearSound;
-    pq::setClock(&clock_);
+    pq::setClock(options.recordReplay ? static_cast<pq::Clock*>(&replayClock_) : &clock_);
     if (options.displayBits) pq::setDisplayBits(options.displayBits);
     pq::headlessAudioLog().clearEvents();
 }
 
 RoundSession::~RoundSession()
 {
+    recorder_.reset();
     if (game_) {
         game_->end();
         game_.reset();
@@ -115,6 +123,7 @@ bool RoundSession::startGame(std::string& error)
     host_.attach(game_.get());
     GameDescription description;
     game_->describe(description);
+    if (options_.recordReplay) startRecording(description);
     if (game_->start() != 0) {
         error = "the game did not start: " + closeReason();
         return false;
@@ -123,6 +132,24 @@ bool RoundSession::startGame(std::string& error)
     // The pointer rests over the game area when the window appears.
     host_.viewMessage(pq::msg::MouseMove, pq::packPoint(pointer_.x, pointer_.y));
     return true;
+}
+
+void RoundSession::startRecording(const GameDescription& description)
+{
+    recorder_ = std::make_unique<CReplayRecorder>(replayClock_, description.version,
+                                                  description.productCode);
+    host_.setRecorder(recorder_.get());
+    recorder_->install([this](Replay&& round) { out_.replays.push_back(encodeReplay(round)); });
+}
+
+// A run asked for replays has at least one, else it says why.
+bool RoundSession::checkReplays(std::string& error)
+{
+    if (!options_.recordReplay || !out_.replays.empty()) return true;
+    const std::string why = recorder_ ? recorder_->lastRefusal() : std::string();
+    error = "no round was played to its end, so there is no replay" +
+            (why.empty() ? std::string() : " (" + why + ")");
+    return false;
 }
 
 void RoundSession::afterStep()
@@ -226,6 +253,7 @@ bool RoundSession::run(const std::vector<RoundEvent>& events, std::string& error
     }
     out_.steps = steps_;
     out_.rounds = host_.outcomes();
+    if (!checkReplays(error)) return false;
     for (const FrameRequest& f : options_.frames)
         if (f.step > steps_) {
             error = "step " + std::to_string(f.step) +

@@ -23,13 +23,15 @@ struct RoundOutputs {
     // however many requests name it); false with `error` ends the run.
     std::function<bool(const std::string& path, const std::string& png, std::string& error)>
         writeFrame;
-    uint32_t steps = 0;  // logic steps the game ran
-    uint32_t endMs = 0;  // millisecond of the last tick
+    std::vector<std::string> replays;  // each finished round's replay file, when asked for
+    uint32_t steps = 0;                // logic steps the game ran
+    uint32_t endMs = 0;                // millisecond of the last tick
 };
 
 // Runs the script. False with `error` when the game could not run to the end
-// (pack, display or asset failures close it) or a requested frame was never
-// drawn. Only one run at a time per process.
+// (pack, display or asset failures close it), a requested frame was never
+// drawn, or a replay was asked for and no round was played to its end. Only
+// one run at a time per process.
 bool runRoundSession(const RoundOptions& options, const std::vector<RoundEvent>& events,
                      RoundOutputs& out, std::string& error);
 
