@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "dialogs/transition.h"
 #include "dialogs/version.h"
 #include "graphics/graphics.h"
+#include "platform/qt/frame_extents.h"
 #include "platform/url_opener.h"
 #include "platform/work_area.h"
 #include "records/mg_scores.h"
@@ -33,6 +35,10 @@ namespace {
 
 // The application icon's resource id.
 constexpr int kMgIconId = 128;
+
+// How long the opening waits for the window manager to say how large a frame
+// it will draw; one that takes the question answers within milliseconds.
+constexpr std::chrono::milliseconds kFrameAnswerLimit(200);
 
 // A null module describes nothing; the window still needs a size.
 int sideOr(int side, int fallback) { return side > 0 ? side : fallback; }
@@ -126,13 +132,16 @@ bool CMgFrame::showFrame()
 {
     if (!game_) return false;
     record_.load(pq::workArea().size());
-    placeFrame();
     setWindowTitle(QString::fromStdString(description_.title));
-    CMgTransitionDlg transition(
-        QRect(pos(), sizeHint() + (frameGeometry().size() - geometry().size())));
+    // The opening ends on the window as it will stand, frame and all. The
+    // window manager sizes the frame by the window's fixed size as well.
+    layout()->activate();
+    expectedFrame_ = pq::expectedFrameMargins(*this, kFrameAnswerLimit).value_or(QMargins());
+    placeFrame();
+    CMgTransitionDlg transition(QRect(pos(), outerSize()));
     transition.run();
     show();
-    placeFrame();  // the decorations' size is only known now
+    placeFrame();  // where the window manager's frame differs from what it said
     repaint();
     activateWindow();
     view_->setFocus();
@@ -143,10 +152,15 @@ bool CMgFrame::showFrame()
 // At the record's position unless the whole frame would not fit on a screen.
 void CMgFrame::placeFrame()
 {
-    const QSize outer = sizeHint() + (frameGeometry().size() - geometry().size());
     const QPoint stored(record_.info().windowX, record_.info().windowY);
-    const QPoint at = mgPlaceWindow(QRect(stored, outer), availableAreas());
+    const QPoint at = mgPlaceWindow(QRect(stored, outerSize()), availableAreas());
     if (at != pos() || !isVisible()) move(at);
+}
+
+QSize CMgFrame::outerSize() const
+{
+    if (isVisible()) return sizeHint() + (frameGeometry().size() - geometry().size());
+    return sizeHint().grownBy(expectedFrame_);
 }
 
 // The start-up step, when the fly-in is over.

@@ -11,6 +11,7 @@
 // module is ended and deleted, and the unpacked files removed, when the
 // object goes.
 #pragma once
+#include <QMargins>
 #include <QPoint>
 #include <QWidget>
 #include <cstdint>
@@ -146,6 +147,9 @@ protected:
 
 private:
     void placeFrame();
+    // The whole window, frame included, once shown; before, with the frame
+    // the window manager said it will draw.
+    QSize outerSize() const;
     void startUp();
     // Shows the message (and a cause on a second line), says it on stderr
     // and closes the frame.
@@ -178,6 +182,7 @@ private:
     CMgButtonBar* bar_;
     std::string programPath_;
     std::function<void(int)> dialogRunner_;
+    QMargins expectedFrame_;  // none known: no frame
 
     // For the whole run.
     bool active_ = false;

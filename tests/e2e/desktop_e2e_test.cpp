@@ -27,12 +27,11 @@
 #include <vector>
 
 #include "common/full_folder.h"
+#include "common/processes.h"
 #include "common/scratch_dir.h"
 #include "common/virtual_display.h"
 #include "records/record_samples.h"
 #include "shell/atlas_match.h"
-
-extern char** environ;
 
 namespace {
 
