@@ -34,8 +34,7 @@ std::string noticeFor(const Entry& entry, const FormFields& fields)
 {
     const std::string rank = std::to_string(entry.rank);
     if (formField(fields, "verified") == "1" && entry.verified)
-        return "リプレイで記録を確かめました！ 表の名前に ✔ がつきます。いまの順位は " + rank +
-               " 位です。";
+        return "リプレイで記録を確かめました！ 名前に ✔ がつきました。";
     if (formField(fields, "kept") == "1")
         return "登録済みの記録のほうが速いか同じなので、更新しませんでした。いまの順位は " + rank +
                " 位です。";
