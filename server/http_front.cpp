@@ -45,11 +45,16 @@ int64_t declaredLength(std::string_view head)
     return -1;
 }
 
-bool targetsApi(std::string_view head)
+// The path of the request line's target, without its query.
+std::string_view targetPath(std::string_view head)
 {
     const size_t space = head.find(' ');
-    return space != std::string_view::npos && head.substr(space + 1).starts_with("/api/");
+    if (space == std::string_view::npos) return {};
+    std::string_view target = head.substr(space + 1);
+    return target.substr(0, target.find_first_of(" ?\r\n"));
 }
+
+bool targetsApi(std::string_view head) { return targetPath(head).starts_with("/api/"); }
 
 void closeSocket(int sock)
 {
@@ -62,7 +67,7 @@ void closeSocket(int sock)
 HttpFront::HttpFront(const FrontLimits& limits, Refusal refusal)
     : limits_(limits), refusal_(std::move(refusal))
 {
-    set_payload_max_length(limits.maxBody);
+    set_payload_max_length(std::max(limits.maxBody, limits.maxUploadBody));
     // The library writes the head and the body of an answer separately: with
     // Nagle's rule the body would wait for the client's delayed ACK.
     set_tcp_nodelay(true);
@@ -97,7 +102,9 @@ bool HttpFront::admitHead(ConnectionStream& stream)
     case ConnectionStream::Head::kTimedOut: refuse(stream, 408); return false;
     case ConnectionStream::Head::kClosed: return false;
     }
-    if (declaredLength(stream.head()) > int64_t(limits_.maxBody)) {
+    const size_t maxBody =
+        targetPath(stream.head()) == limits_.uploadPath ? limits_.maxUploadBody : limits_.maxBody;
+    if (declaredLength(stream.head()) > int64_t(maxBody)) {
         refuse(stream, 413);
         return false;
     }

@@ -1,6 +1,9 @@
 // The HTTP server with the limits kept before the library parses anything:
 // a request head (request line and headers) of at most maxHead bytes gets
-// 431 beyond that; a declared body over maxBody gets 413 without being read;
+// 431 beyond that; a declared body over maxBody (maxUploadBody for a target
+// on uploadPath) gets 413 without being read; a body without a declared
+// length is cut at the larger of the two, so routes other than the upload
+// check their body's size themselves;
 // the head must arrive within headTimeout and the whole request within
 // requestTimeout; an idle connection closes after idleTimeout; a connection
 // serves at most maxRequests requests. Connections the worker queue cannot
@@ -17,6 +20,8 @@ namespace ranking {
 struct FrontLimits {
     size_t maxHead = 8192;
     size_t maxBody = 8192;
+    std::string uploadPath;                   // "" for none
+    size_t maxUploadBody = 16 * 1024 + 2048;  // a 16 KiB file and its form's envelope
     std::chrono::milliseconds headTimeout{10000};
     std::chrono::milliseconds requestTimeout{20000};
     std::chrono::milliseconds idleTimeout{5000};

@@ -12,6 +12,7 @@
 
 #include "server/log_line.h"
 #include "server/ranking_server.h"
+#include "server/replay_judge.h"
 #include "server/server_options.h"
 #include "server/store_factory.h"
 
@@ -59,8 +60,14 @@ int serve(const ServerOptions& options)
         std::fprintf(stderr, "porotta-ranking: cannot open the database: %s\n", e.what());
         return 1;
     }
+    ReplayJudge replays;
+    std::string error;
+    if (!replays.open(error)) {
+        std::fprintf(stderr, "porotta-ranking: cannot check replays: %s\n", error.c_str());
+        return 1;
+    }
     const sigset_t signals = blockStopSignals();
-    RankingServer server(options, *store);
+    RankingServer server(options, *store, FrontLimits{}, &replays);
     if (!server.bind()) {
         std::fprintf(stderr, "porotta-ranking: cannot listen on %s:%d: %s\n", options.host.c_str(),
                      options.port, std::strerror(errno));

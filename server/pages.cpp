@@ -78,13 +78,17 @@ std::string Pages::table(const std::vector<Entry>& rows, int64_t meId)
     return render("table.html", values);
 }
 
-std::string Pages::ranking(const std::string& tableHtml, const std::string& notice,
-                           const std::optional<Entry>& outside)
+std::string Pages::ranking(const std::string& tableHtml, const EntryView& view)
 {
     data values;
     values.set("table", tableHtml);
-    if (!notice.empty()) values.set("notice", notice);
-    if (outside) values.set("outside", rowData(*outside, true));
+    if (!view.notice.empty()) values.set("notice", view.notice);
+    if (view.outside) values.set("outside", rowData(*view.outside, true));
+    if (view.uploadFor > 0) {
+        data upload;
+        upload.set("id", std::to_string(view.uploadFor));
+        values.set("upload", upload);
+    }
     return page("世界ランキング", render("ranking.html", values));
 }
 

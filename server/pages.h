@@ -21,14 +21,20 @@ struct SubmitView {
     std::optional<Entry> held;  // the identity's entry when it is as good or better
 };
 
+// The page of one entry around the table.
+struct EntryView {
+    std::string notice;            // above the table
+    std::optional<Entry> outside;  // the entry when it ranks below the table
+    int64_t uploadFor = 0;         // the entry whose replay the page takes (0: no form)
+};
+
 class Pages {
 public:
     // The top-100 table; the row of meId (0: none) highlighted.
     static std::string table(const std::vector<Entry>& rows, int64_t meId);
-    // The ranking page around a table; `notice` above it; `outside` is the
-    // highlighted entry when it ranks below the table.
-    static std::string ranking(const std::string& tableHtml, const std::string& notice,
-                               const std::optional<Entry>& outside);
+    // The ranking page around a table, for everyone (view: none) or for
+    // one entry.
+    static std::string ranking(const std::string& tableHtml, const EntryView& view = {});
     static std::string submit(const SubmitView& view, const std::string& tableHtml);
     static std::string refusal(const RefusalText& text);
 };

@@ -10,6 +10,7 @@ namespace ranking {
 namespace {
 
 constexpr const char* kRankingPath = "/cgi-bin/ranking/rdiv.cgi";
+constexpr const char* kReplayPath = "/ranking/replay";
 
 // No script at all: the pages are plain HTML and CSS.
 constexpr const char* kSecurityPolicy =
@@ -63,13 +64,20 @@ std::string rawRefusal(int status, bool api)
            reply.body;
 }
 
+FrontLimits withUploadPath(FrontLimits limits)
+{
+    limits.uploadPath = kReplayPath;
+    return limits;
+}
+
 }  // namespace
 
 RankingServer::RankingServer(const ServerOptions& options, RankingStore& store,
-                             const FrontLimits& limits)
+                             const FrontLimits& limits, ReplayJudge* replays)
     : options_(options),
-      service_(store, options.registrationsPerMinute, options.publicUrl, unixMs),
-      front_(limits, rawRefusal)
+      maxFormBody_(limits.maxBody),
+      service_(store, options.registrationsPerMinute, options.publicUrl, unixMs, replays),
+      front_(withUploadPath(limits), rawRefusal)
 {
     const int workers = options.workers, queue = options.queue;
     front_.new_task_queue = [workers, queue] { return new BoundedTaskQueue(workers, queue); };
@@ -101,12 +109,22 @@ void RankingServer::addRoutes()
     front_.Get(kRankingPath,
                [&s](const Request& q, Response& r) { send(r, s.submitPage(queryOf(q))); });
     front_.Post(kRankingPath, [this, &s](const Request& q, Response& r) {
+        // Only a body without a declared length gets this far when too large.
+        if (q.body.size() > maxFormBody_) return send(r, s.refusal(Refusal::kTooLarge, false));
         const Reply reply = s.registerForm(q.get_header_value("Content-Type"), q.body, clientOf(q));
         if (reply.status == 303) logLine("registered from " + cleanForLog(clientOf(q)));
         send(r, reply);
     });
     front_.Get("/ranking",
                [&s](const Request& q, Response& r) { send(r, s.rankingPage(queryOf(q))); });
+    front_.Post(kReplayPath, [this, &s](const Request& q, Response& r) {
+        std::optional<std::string_view> file;
+        if (q.is_multipart_form_data() && q.has_file("replay"))
+            file = q.files.find("replay")->second.content;
+        const Reply reply = s.uploadReplay(queryOf(q), file, clientOf(q));
+        if (reply.status == 303) logLine("replay verified from " + cleanForLog(clientOf(q)));
+        send(r, reply);
+    });
     front_.Get("/api/ranking",
                [&s](const Request& q, Response& r) { send(r, s.apiRanking(queryOf(q))); });
     front_.Get("/healthz", [&s](const Request&, Response& r) { send(r, s.health()); });

@@ -13,8 +13,9 @@ namespace ranking {
 
 class RankingServer {
 public:
+    // replays: the opened judge of uploaded replays, or null to take none.
     RankingServer(const ServerOptions& options, RankingStore& store,
-                  const FrontLimits& limits = FrontLimits{});
+                  const FrontLimits& limits = FrontLimits{}, ReplayJudge* replays = nullptr);
 
     // Binds the listening socket (port 0: any free one). False on failure.
     bool bind();
@@ -30,6 +31,7 @@ private:
     std::string clientOf(const httplib::Request& request) const;
 
     ServerOptions options_;
+    const size_t maxFormBody_;
     RankingService service_;
     HttpFront front_;
     int port_ = 0;

@@ -25,6 +25,34 @@ std::optional<int64_t> positiveNumber(const std::optional<std::string>& text, in
 
 Reply html(std::string body) { return Reply{200, "text/html; charset=utf-8", std::move(body)}; }
 
+std::optional<int64_t> entryIdOf(const std::optional<FormFields>& fields)
+{
+    return fields ? positiveNumber(formField(*fields, "me"), INT64_MAX) : std::nullopt;
+}
+
+std::string noticeFor(const Entry& entry, const FormFields& fields)
+{
+    const std::string rank = std::to_string(entry.rank);
+    if (formField(fields, "verified") == "1" && entry.verified)
+        return "リプレイで記録を確かめました！ 名前に ✔ がつきました。";
+    if (formField(fields, "kept") == "1")
+        return "登録済みの記録のほうが速いか同じなので、更新しませんでした。いまの順位は " + rank +
+               " 位です。";
+    return "登録しました！ あなたの順位は " + rank + " 位です。";
+}
+
+Refusal refusalFor(ReplayJudgement judgement)
+{
+    switch (judgement) {
+    case ReplayJudgement::kNotAReplay: return Refusal::kNotAReplay;
+    case ReplayJudgement::kOtherGame: return Refusal::kReplayOtherGame;
+    case ReplayJudgement::kOtherRound: return Refusal::kReplayOtherRound;
+    case ReplayJudgement::kNotReproduced:
+    case ReplayJudgement::kVerified: break;
+    }
+    return Refusal::kReplayNotReproduced;
+}
+
 const char* contentTypeOf(std::string_view name)
 {
     if (name.ends_with(".css")) return "text/css; charset=utf-8";
@@ -36,11 +64,13 @@ const char* contentTypeOf(std::string_view name)
 }  // namespace
 
 RankingService::RankingService(RankingStore& store, int registrationsPerMinute,
-                               std::string publicUrl, std::function<int64_t()> nowMs)
+                               std::string publicUrl, std::function<int64_t()> nowMs,
+                               ReplayJudge* replays)
     : store_(store),
       limiter_(registrationsPerMinute),
       publicUrl_(std::move(publicUrl)),
       nowMs_(std::move(nowMs)),
+      replays_(replays),
       cache_([this] { return buildSnapshot(); }, nowMs_)
 {}
 
@@ -50,7 +80,7 @@ RankingSnapshot RankingService::buildSnapshot()
     s.rows = store_.top(kTableRows);
     s.ranks = RankCounter(store_.valueCounts());
     s.table = Pages::table(s.rows, 0);
-    s.page = Pages::ranking(s.table, "", std::nullopt);
+    s.page = Pages::ranking(s.table);
     return s;
 }
 
@@ -113,22 +143,46 @@ Reply RankingService::rankingPage(std::string_view query)
 {
     if (query.empty()) return html(cache_.current()->page);
     const std::optional<FormFields> fields = parseForm(query);
-    const std::optional<int64_t> me =
-        fields ? positiveNumber(formField(*fields, "me"), INT64_MAX) : std::nullopt;
+    const std::optional<int64_t> me = entryIdOf(fields);
     if (!me) return refusal(Refusal::kBadQuery, false);
     // Fresh from the store, not the cache: the entry was just registered,
     // perhaps through another process.
     const std::optional<Entry> entry = store_.entry(*me);
     if (!entry) return refusal(Refusal::kNotFound, false);
     const std::vector<Entry> rows = store_.top(kTableRows);
-    const bool kept = formField(*fields, "kept") == "1";
-    const std::string notice =
-        kept ? "登録済みの記録のほうが速いか同じなので、更新しませんでした。いまの順位は " +
-                   std::to_string(entry->rank) + " 位です。"
-             : "登録しました！ あなたの順位は " + std::to_string(entry->rank) + " 位です。";
     const bool listed = entry->rank <= int64_t(rows.size());
-    return html(Pages::ranking(Pages::table(rows, *me), notice,
-                               listed ? std::nullopt : std::optional<Entry>(entry)));
+    EntryView view{noticeFor(*entry, *fields), listed ? std::nullopt : std::optional(*entry),
+                   replays_ && !entry->verified ? *me : 0};
+    return html(Pages::ranking(Pages::table(rows, *me), view));
+}
+
+Reply RankingService::uploadReplay(std::string_view query, std::optional<std::string_view> file,
+                                   const std::string& client)
+{
+    if (!replays_) return refusal(Refusal::kNoReplays, false);
+    const std::optional<int64_t> me = entryIdOf(parseForm(query));
+    if (!me) return refusal(Refusal::kBadQuery, false);
+    if (!file || file->empty()) return refusal(Refusal::kNoReplay, false);
+    if (file->size() > kMaxReplayFile) return refusal(Refusal::kReplayTooLarge, false);
+    if (!limiter_.allow(client, nowMs_())) return refusal(Refusal::kTooMany, false);
+    if (const std::optional<Refusal> refused = judgeReplay(*me, *file))
+        return refusal(*refused, false);
+    cache_.invalidate();
+    Reply reply{303, "text/plain; charset=utf-8", ""};
+    reply.location = publicUrl_ + "/ranking?me=" + std::to_string(*me) + "&verified=1#me";
+    return reply;
+}
+
+// Nothing when the entry is marked.
+std::optional<Refusal> RankingService::judgeReplay(int64_t id, std::string_view file)
+{
+    const std::optional<Entry> entry = store_.entry(id);
+    if (!entry) return Refusal::kNotFound;
+    const ReplayJudgement judgement = replays_->judge(file, entry->scoreText, entry->scoreValue);
+    if (judgement != ReplayJudgement::kVerified) return refusalFor(judgement);
+    // The entry may have taken a better time while the replay played.
+    if (!store_.markVerified(id, entry->scoreValue)) return Refusal::kReplayOtherRound;
+    return std::nullopt;
 }
 
 Reply RankingService::apiRanking(std::string_view query)

@@ -6,7 +6,10 @@ The real game runs under its own Xvfb with a record whose best time is
 server's address typed in, unless the game was built with a loopback
 ranking address); the address the game would open (PQ_URL_LOG) is opened in
 headless Chromium through chromedriver; a name is typed and registered, and
-the highlighted row must hold it. Screenshots go to PQ_SHOTS_DIR when set.
+the highlighted row must hold it. Then an entry of 30.99 s takes the replay
+of a round that time, recorded by porotta-tool's round runner, through the
+form on its page, and its row gets the verified mark. Screenshots go to
+PQ_SHOTS_DIR when set.
 
 Environment: PQ_POROTTA, PQ_POROTTA_TOOL, PQ_RANKING_SERVER (programs),
 PQ_RANKING_URL (the game's configured address), PQ_SHOTS_DIR (optional).
@@ -123,6 +126,50 @@ def seed_ranking(database):
                        " registered_at) VALUES (?, ?, ?, ?, ?, ?)",
                        (1000 + i, 7, name, "%d.%02d" % (ms // 1000, ms % 1000 // 10),
                         0xFFFFFFFF - ms, int(time.time() * 1000) - 86400000 * (i + 1)))
+
+
+# Twelve swallows held for 120 steps, one every 165: the bottle is empty
+# 30992 ms after GO!.
+WON_MS = 30992
+
+
+def won_replay(scratch):
+    """A won round's replay file, as the round runner records it."""
+    script = os.path.join(scratch, "won.txt")
+    with open(script, "w") as f:
+        f.write("0 start\n" + "".join("%d down\n%d up\n" % (1616 + 2640 * k, 3536 + 2640 * k)
+                                      for k in range(12)))
+    replay = os.path.join(scratch, "won.pqr")
+    subprocess.run([os.environ["PQ_POROTTA_TOOL"], "round", "--replay-out", replay, script],
+                   check=True, stdout=subprocess.DEVNULL, env={**os.environ, "TMPDIR": scratch})
+    return replay
+
+
+def seed_entry(database, name, ms):
+    """One more entry, as another server would write it; its id."""
+    with sqlite3.connect(database, timeout=10) as db:
+        return db.execute("INSERT INTO board (stamp_tick, stamp_time, name, score_text, score_value,"
+                          " registered_at) VALUES (?, ?, ?, ?, ?, ?)",
+                          (2000, 9, name, "%d.%02d" % (ms // 1000, ms % 1000 // 10),
+                           0xFFFFFFFF - ms, int(time.time() * 1000))).lastrowid
+
+
+def prove_by_replay(driver, port, database, scratch):
+    """Uploads a won round's replay through its entry's form; the row gets the mark."""
+    entry = seed_entry(database, "リプレイ花子", WON_MS)
+    driver.get("http://127.0.0.1:%d/ranking?me=%d" % (port, entry))
+    shot(driver, "replay-form.png")
+    driver.find_element(By.ID, "replay").send_keys(won_replay(scratch))
+    driver.find_element(By.CSS_SELECTOR, "section.replay button[type=submit]").click()
+    WebDriverWait(driver, 10).until(expected_conditions.url_contains("verified=1"))
+    row = driver.find_element(By.CSS_SELECTOR, "tr.me")
+    if "リプレイ花子" not in row.text or "✔" not in row.text:
+        raise Failure("the proved entry's row is %r" % row.text)
+    if "リプレイで記録を確かめました" not in driver.find_element(By.CLASS_NAME, "notice").text:
+        raise Failure("no notice of the proof")
+    if driver.find_elements(By.ID, "replay"):
+        raise Failure("a proved entry still offers the upload")
+    shot(driver, "replay-verified.png")
 
 
 def xdotool(display, *args):
@@ -248,6 +295,7 @@ def main():
                 if "登録しました" not in driver.find_element(By.CLASS_NAME, "notice").text:
                     raise Failure("no notice of the registration")
                 shot(driver, "ranking-page.png")
+                prove_by_replay(driver, port, database, scratch)
             finally:
                 driver.quit()
             server.send_signal(signal.SIGTERM)
@@ -255,7 +303,8 @@ def main():
                 raise Failure("the server did not stop cleanly")
         finally:
             session.close()
-    print("browser test passed: the game's address, the submit page and the highlighted row")
+    print("browser test passed: the game's address, the submit page, the highlighted row and "
+          "a replay proving an entry")
     return 0
 
 

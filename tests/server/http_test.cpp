@@ -223,6 +223,14 @@ TEST_F(HttpTest, HeadAndBodyLimitsAtTheLimitAndOneByteOver)
     // A body of 8 KiB is read (and refused as no form); one byte more is not read.
     EXPECT_EQ(400, statusOf(rawExchange(server.port(), postWithBodyOf(8192))));
     EXPECT_EQ(413, statusOf(rawExchange(server.port(), postWithBodyOf(8193))));
+    // A body without a declared length is held to the same limit, whatever
+    // its type (the library keeps one of its own for forms only).
+    const std::string chunked =
+        "POST /cgi-bin/ranking/rdiv.cgi HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+        "Content-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "2001\r\n" +
+        std::string(8193, 'a') + "\r\n0\r\n\r\n";
+    EXPECT_EQ(413, statusOf(rawExchange(server.port(), chunked)));
     const std::string huge =
         "POST /cgi-bin/ranking/rdiv.cgi HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999\r\n\r\n";
     EXPECT_EQ(413, statusOf(rawExchange(server.port(), huge)));

@@ -23,11 +23,12 @@ namespace ranking::fixture {
 
 class RunningServer {
 public:
-    RunningServer(RankingStore& store, ServerOptions options, FrontLimits limits = FrontLimits{})
+    RunningServer(RankingStore& store, ServerOptions options, FrontLimits limits = FrontLimits{},
+                  ReplayJudge* replays = nullptr)
     {
         options.host = "127.0.0.1";
         options.port = 0;
-        server_ = std::make_unique<RankingServer>(options, store, limits);
+        server_ = std::make_unique<RankingServer>(options, store, limits, replays);
         if (!server_->bind()) throw std::runtime_error("cannot bind");
         thread_ = std::thread([this] { server_->run(); });
         httplib::Client probe("127.0.0.1", port());
