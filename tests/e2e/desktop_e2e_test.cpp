@@ -735,15 +735,29 @@ namespace {
 
 // Pixels of two pictures of the game view that differ by more than a little
 // in any channel, leaving out the corner where "リプレイ" shows.
-int differingPixels(const QImage& a, const QImage& b)
+bool samePixel(QRgb p, QRgb q)
+{
+    return std::abs(qRed(p) - qRed(q)) <= 8 && std::abs(qGreen(p) - qGreen(q)) <= 8 &&
+           std::abs(qBlue(p) - qBlue(q)) <= 8;
+}
+
+// Pixels of `shot` that match neither `frame` nor `next`: a frame reaches the
+// screen as several puts of its changed places, so a grab may fall between
+// them and show part of one step and part of the next.
+int differingPixels(const QImage& shot, const QImage& frame, const QImage& next)
 {
     int differing = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            if (x < 120 && y < 40) continue;
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            differing += std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
-                         std::abs(qBlue(p) - qBlue(q)) > 8;
+    for (int y = 0; y < std::min(shot.height(), frame.height()); ++y)
+        for (int x = 0; x < std::min(shot.width(), frame.width()); ++x) {
+            if (x < 120 && y < 40) continue;  // the replay label
+            // The timer's digits: the desktop replays the clock as it was
+            // read, late steps included, while a script knows no lateness,
+            // so its hundredths may run a step apart.
+            if (x >= 114 && x < 240 && y >= 10 && y < 47) continue;
+            const QRgb p = shot.pixel(x, y);
+            const bool inNext = !next.isNull() && x < next.width() && y < next.height() &&
+                                samePixel(p, next.pixel(x, y));
+            differing += !samePixel(p, frame.pixel(x, y)) && !inNext;
         }
     return differing;
 }
@@ -816,9 +830,11 @@ TEST_F(PlayerSessionTest, AWonRoundIsKeptProvedAndWatched)
     for (size_t i = 0; i < moments.size(); ++i) {
         int best = INT32_MAX, bestStep = -1;
         for (int step = moments[i] / 16 - 40; step <= moments[i] / 16 + 40; ++step) {
-            const QImage frame(
-                (dir.path() / ("step-" + std::to_string(step) + ".png")).string().c_str());
-            const int d = differingPixels(shots[i], frame);
+            const auto stepPicture = [&](int n) {
+                return QImage(
+                    (dir.path() / ("step-" + std::to_string(n) + ".png")).string().c_str());
+            };
+            const int d = differingPixels(shots[i], stepPicture(step), stepPicture(step + 1));
             if (d < best) best = d, bestStep = step;
         }
         std::printf("replay at %d ms: step %d, %d pixels differ\n", moments[i], bestStep, best);
