@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/services.h"
 #include "platform/surface.h"
 
 namespace pq {
@@ -31,8 +30,7 @@ bool setDisplayBits(int bits);
 // value is missing or not one of the five depths; the arguments then stay.
 bool parseDisplayBitsOption(int& argc, char** argv, std::string& error);
 
-// Set-up steps that tests can make fail; all false in a normal run. The
-// faults in force are the platform service pq::displayFaults() (services.h).
+// Set-up steps that tests can make fail; all false in a normal run.
 class DisplayFaults {
 public:
     bool open = false;           // the device itself
@@ -44,6 +42,11 @@ public:
     bool surface = false;        // off-screen surfaces
     bool present = false;        // every present fails
 };
+
+// The faults in force, a platform service (services.h); none until a test
+// installs or changes them.
+DisplayFaults& displayFaults();
+void setDisplayFaults(DisplayFaults* backEnd);
 
 class Display {
 public:

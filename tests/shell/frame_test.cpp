@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "common/scratch_dir.h"
-#include "platform/url_opener.h"
+#include "platform/headless/recording_url_opener.h"
 
 #include "shell/frame_fixture.h"
 
