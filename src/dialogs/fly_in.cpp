@@ -7,15 +7,12 @@
 
 #include "controls/flex_button.h"
 #include "controls/ui_picture.h"
-#include "platform/clock.h"
 
 namespace {
 
 constexpr int kLetteringIds[3] = {159, 160, 161};
 constexpr int kLetteringWidth = 170;
 constexpr int kLetteringHeight = 66;
-
-uint32_t nowMs() { return pq::clock().tickCount(); }
 
 }  // namespace
 
@@ -73,18 +70,14 @@ CMgFlyIn::CMgFlyIn(QWidget* frame, QWidget* bar, std::vector<CFlexButton*> butto
       buttons_(std::move(buttons)),
       viewRect_(viewRect),
       random_(static_cast<uint32_t>(std::time(nullptr)))
-{
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &CMgFlyIn::onTimer);
-}
+{}
 
 CMgFlyIn::~CMgFlyIn() { stop(); }
 
 void CMgFlyIn::start()
 {
     if (!state_.begin()) return;
-    timer_.start(static_cast<int>(kStartDelayMs));
+    timer_.start(kStartDelayMs);
 }
 
 void CMgFlyIn::stop()
@@ -102,7 +95,7 @@ void CMgFlyIn::onTimer()
     if (!started_) {
         setUp();
         started_ = true;
-        t0_ = nowMs();
+        t0_ = MgFrameTimer::now();
     } else {
         ++frameNumber_;
     }
@@ -134,13 +127,13 @@ void CMgFlyIn::setUp()
 
 void CMgFlyIn::runFrame()
 {
-    if (frameNumber_ > 0 && !moved_ && nowMs() - t0_ >= kMinimumMs) return finish();
-    const uint32_t frameStart = nowMs();
+    if (frameNumber_ > 0 && !moved_ && MgFrameTimer::now() - t0_ >= kMinimumMs) return finish();
+    timer_.beginFrame();
     drawStrip(overlay_->strip);
     if (frameNumber_ % 2 == 0) drawView(overlay_->view);
     overlay_->update();
     ++framesDrawn_;
-    timer_.start(static_cast<int>(mgMsLeftInFrame(frameStart, nowMs(), kFrameMs)));
+    timer_.nextFrameAfter(kFrameMs);
 }
 
 void CMgFlyIn::drawStrip(QImage& strip)

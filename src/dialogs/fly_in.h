@@ -15,9 +15,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
-#include <QTimer>
 
 #include "dialogs/animation_state.h"
+#include "dialogs/frame_timer.h"
 
 class CFlexButton;
 class MgFlyInOverlay;
@@ -74,7 +74,7 @@ private:
     QPointer<QWidget> bar_;
     std::vector<CFlexButton*> buttons_;
     QRect viewRect_;
-    QTimer timer_;
+    MgFrameTimer timer_{this, &CMgFlyIn::onTimer};
     QPointer<MgFlyInOverlay> overlay_;  // drawn by the frames, owned by the frame
 
     std::vector<MgFlyInSlide> slides_;
