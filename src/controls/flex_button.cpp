@@ -280,7 +280,7 @@ void CFlexButton::DrawButton(QPainter& painter, int state, const QRect& rect)
     DrawBackground(painter, state, rect);
     DrawContent(painter, state, rect);
     if (focusable && hasFocus()) DrawFocus(painter, state, rect);
-    if (edgeStyle != 3) DrawEdge(painter, state, rect);
+    if (edgeStyle != kEdgeNone) DrawEdge(painter, state, rect);
 }
 
 void CFlexButton::DrawBackground(QPainter& painter, int state, const QRect& rect)
@@ -311,24 +311,25 @@ void CFlexButton::DrawContent(QPainter& painter, int state, const QRect& rect)
     QPoint pictureAt;
     QPoint textAt;
     if (picture && !text_.isEmpty()) {
-        if (contentLayout & 0x1000) {
-            const int g = (H - h - cy - 3) / 2;
-            if (contentLayout == 0x1001) {
-                pictureAt = {(W - w) / 2, g};
-                textAt = {(W - cx) / 2, g + h + 3};
-            } else {
-                pictureAt = {(W - w) / 2, g + cy + 3};
-                textAt = {(W - cx) / 2, g};
-            }
-        } else {
-            const int k = (W - w - cx - 5) / 2;
-            if (contentLayout == 1) {
-                pictureAt = {k, (H - h) / 2};
-                textAt = {k + w + 5, (H - cy) / 2};
-            } else {
-                pictureAt = {k + cx + 5, (H - h) / 2};
-                textAt = {k, (H - cy) / 2};
-            }
+        const int g = (H - h - cy - 3) / 2;  // top of the two stacked
+        const int k = (W - w - cx - 5) / 2;  // left of the two side by side
+        switch (contentLayout) {
+        case kPictureAbove:
+            pictureAt = {(W - w) / 2, g};
+            textAt = {(W - cx) / 2, g + h + 3};
+            break;
+        case kPictureBelow:
+            pictureAt = {(W - w) / 2, g + cy + 3};
+            textAt = {(W - cx) / 2, g};
+            break;
+        case kPictureLeft:
+            pictureAt = {k, (H - h) / 2};
+            textAt = {k + w + 5, (H - cy) / 2};
+            break;
+        case kPictureRight:
+            pictureAt = {k + cx + 5, (H - h) / 2};
+            textAt = {k, (H - cy) / 2};
+            break;
         }
     } else if (picture) {
         pictureAt = {(W - w) / 2, (H - h) / 2};
@@ -400,7 +401,7 @@ void CFlexButton::DrawEdge(QPainter& painter, int state, const QRect& rect)
     };
 
     if (sunken(state)) {
-        if (edgeStyle == 2) {
+        if (edgeStyle == kEdgeDouble) {
             draw3dRect(painter, rect, black, light);
             draw3dRect(painter, inner, shadow, face);
         } else {
@@ -408,7 +409,8 @@ void CFlexButton::DrawEdge(QPainter& painter, int state, const QRect& rect)
         }
         return;
     }
-    if (edgeStyle == 2) return doubleRaised();
+    if (edgeStyle == kEdgeDouble) return doubleRaised();
     const bool hoverLook = state == kHover || state == kPushedOutside;
-    if (hoverLook || (edgeStyle == 1 && (state == kNormal || state == kDisabled))) raised();
+    if (hoverLook || (edgeStyle == kEdgeRaised && (state == kNormal || state == kDisabled)))
+        raised();
 }

@@ -32,6 +32,23 @@ public:
     };
     static constexpr int kStateCount = 6;
 
+    // Where the picture sits beside its text (a button with only one of the
+    // two centres it).
+    enum ContentLayout : int {
+        kPictureRight = 0,
+        kPictureLeft = 1,
+        kPictureBelow = 0x1000,
+        kPictureAbove = 0x1001,
+    };
+    // The button's edge: sunken while pushed, or checked in check and radio
+    // mode (but for kEdgeNone); otherwise as named.
+    enum EdgeStyle : int {
+        kEdgeFlat = 0,    // none until hovered, then raised
+        kEdgeRaised = 1,  // always raised
+        kEdgeDouble = 2,  // two pixels deep, raised or sunken
+        kEdgeNone = 3,    // no edge in any state
+    };
+
     explicit CFlexButton(QWidget* parent = nullptr, Mode mode = kPush, int controlId = 0);
     ~CFlexButton() override;
 
@@ -69,13 +86,10 @@ public:
     bool grayDisabled = true;
     // The checked state fills the background with the highlight colour.
     bool checkedHighlight = true;
-    // Arrangement of picture and text: 1 picture left of the text, 0x1001
-    // picture above; see DrawContent.
-    int contentLayout = 1;
+    ContentLayout contentLayout = kPictureLeft;
     // The button takes the keyboard focus and shows a focus rectangle.
     bool focusable = false;
-    // 0 flat until hovered, 1 raised, 2 double, 3 no edge.
-    int edgeStyle = 0;
+    EdgeStyle edgeStyle = kEdgeFlat;
 
 signals:
     void clicked();
