@@ -67,19 +67,19 @@ public:
     int GetDrawState() const;
 
     // Makes `buttons` one radio group (a button belongs to one group).
-    static void makeGroup(const std::vector<CFlexButton*>& buttons);
+    static void MakeGroup(const std::vector<CFlexButton*>& buttons);
 
     // The button's own text, drawn beside or under the picture; an
     // ampersand underlines the next character.
-    QString text() const { return text_; }
-    void setText(const QString& text);
+    QString GetText() const { return text_; }
+    void SetText(const QString& text);
 
-    Mode mode() const { return mode_; }
-    int controlId() const { return controlId_; }
+    Mode GetMode() const { return mode_; }
+    int GetControlId() const { return controlId_; }
     bool isChecked() const { return checked_; }
     void setChecked(bool checked);
-    bool isPressed() const { return pressed_; }
-    bool isHovering() const { return hovering_; }
+    bool IsPressed() const { return pressed_; }
+    bool IsHovering() const { return hovering_; }
 
     // 1: a disabled button draws its picture greyed; 0: the disabled state's
     // own picture unchanged.
@@ -119,14 +119,14 @@ protected:
 private:
     using Group = std::vector<QPointer<CFlexButton>>;
 
-    // The hover is the mouse capture of the original: taken when the
-    // pointer comes over the button of an active window, lost on leaving,
-    // after a click without focus, or when the button can no longer be hit.
-    void beginHover();
-    void endHover();
-    void press();
-    bool sunken(int state) const;
-    const CFlexPicture* pictureFor(int state) const;
+    // The hover stands for holding the mouse: taken when the pointer comes
+    // over the button of an active window, lost on leaving, after a click
+    // without focus, or when the button can no longer be hit.
+    void BeginHover();
+    void EndHover();
+    void Press();
+    bool IsSunken(int state) const;
+    const CFlexPicture* PictureFor(int state) const;
 
     Mode mode_;
     int controlId_;

@@ -142,7 +142,7 @@ TEST_F(FlexButtonEvents, ReleaseOutsideDoesNotClickAndClearsPressed)
     release(button, {50, 40});
     QApplication::processEvents();
     EXPECT_EQ(0, button->clicks);
-    EXPECT_FALSE(button->isPressed());
+    EXPECT_FALSE(button->IsPressed());
     EXPECT_EQ(CFlexButton::kNormal, button->GetDrawState());
     EXPECT_EQ(1, button->enters);
     EXPECT_EQ(1, button->leaves);
@@ -187,7 +187,7 @@ TEST_F(FlexButtonEvents, RadioClickChecksItAndUnchecksTheGroup)
     RecordingButton* b = makeButton(&window, CFlexButton::kRadio, {100, 10, 34, 30});
     RecordingButton* c = makeButton(&window, CFlexButton::kRadio, {140, 10, 34, 30});
     RecordingButton* outsider = makeButton(&window, CFlexButton::kRadio, {60, 50, 34, 30});
-    CFlexButton::makeGroup({a, b, c});
+    CFlexButton::MakeGroup({a, b, c});
     for (CFlexButton* each : {a, b, c, outsider}) each->show();
     a->setChecked(true);
     outsider->setChecked(true);
@@ -328,11 +328,11 @@ TEST_F(FlexButtonPaint, PictureAndTextFollowTheLayoutFormulas)
         RecordingButton* button = makeButton(&parent, CFlexButton::kPush, {0, 0, 61, 41});
         button->edgeStyle = CFlexButton::kEdgeNone;
         button->contentLayout = c.layout;
-        if (c.withText) button->setText(QStringLiteral("&Ab"));
+        if (c.withText) button->SetText(QStringLiteral("&Ab"));
         ASSERT_EQ(1, button->SetStateBitmap(solid(5, 7, red), 0xFF00FF, CFlexButton::kNormal));
 
         const QSize text =
-            c.withText ? QFontMetrics(button->font()).size(Qt::TextShowMnemonic, button->text())
+            c.withText ? QFontMetrics(button->font()).size(Qt::TextShowMnemonic, button->GetText())
                        : QSize();
         const int W = 61, H = 41, w = 5, h = 7, cx = text.width(), cy = text.height();
         QPoint picture;
