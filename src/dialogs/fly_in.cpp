@@ -19,9 +19,9 @@ constexpr int kLetteringHeight = 66;
 // Shows the fly-in's two pictures over the frame: the strip of sliding
 // buttons over the bar and the lettering over the view. Everything else of
 // the frame shows through.
-class MgFlyInOverlay final : public QWidget {
+class CMgFlyInOverlay final : public QWidget {
 public:
-    MgFlyInOverlay(QWidget* frame, QSize stripSize, QPoint stripAt, QRect viewRect)
+    CMgFlyInOverlay(QWidget* frame, QSize stripSize, QPoint stripAt, QRect viewRect)
         : QWidget(frame),
           strip(stripSize, QImage::Format_RGB32),
           view(viewRect.size(), QImage::Format_RGB32),
@@ -95,7 +95,7 @@ void CMgFlyIn::onTimer()
     if (!started_) {
         setUp();
         started_ = true;
-        t0_ = MgFrameTimer::now();
+        t0_ = CMgFrameTimer::now();
     } else {
         ++frameNumber_;
     }
@@ -120,14 +120,14 @@ void CMgFlyIn::setUp()
         lettering_[i] = mgKeyedPixmap(mgUiImage(kLetteringIds[i]), 0x000000);
         letteringAt_[i] = mgLetteringPosition(viewRect_.size(), random_);
     }
-    overlay_ = new MgFlyInOverlay(frame_, strip, bar_->mapTo(frame_, first.topLeft()), viewRect_);
+    overlay_ = new CMgFlyInOverlay(frame_, strip, bar_->mapTo(frame_, first.topLeft()), viewRect_);
     overlay_->show();
     overlay_->raise();
 }
 
 void CMgFlyIn::runFrame()
 {
-    if (frameNumber_ > 0 && !moved_ && MgFrameTimer::now() - t0_ >= kMinimumMs) return finish();
+    if (frameNumber_ > 0 && !moved_ && CMgFrameTimer::now() - t0_ >= kMinimumMs) return finish();
     timer_.beginFrame();
     drawStrip(overlay_->strip);
     if (frameNumber_ % 2 == 0) drawView(overlay_->view);

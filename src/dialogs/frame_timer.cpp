@@ -3,9 +3,9 @@
 #include "dialogs/animation_state.h"
 #include "platform/clock.h"
 
-uint32_t MgFrameTimer::now() { return pq::clock().tickCount(); }
+uint32_t CMgFrameTimer::now() { return pq::clock().tickCount(); }
 
-void MgFrameTimer::nextFrameAfter(uint32_t minMs)
+void CMgFrameTimer::nextFrameAfter(uint32_t minMs)
 {
     start(mgMsLeftInFrame(frameStart_, now(), minMs));
 }

@@ -7,10 +7,10 @@
 #include <QObject>
 #include <QTimer>
 
-class MgFrameTimer {
+class CMgFrameTimer {
 public:
     // Calls `onFrame` of `owner` whenever the timer fires.
-    template<class Owner> MgFrameTimer(Owner* owner, void (Owner::*onFrame)())
+    template<class Owner> CMgFrameTimer(Owner* owner, void (Owner::*onFrame)())
     {
         timer_.setSingleShot(true);
         timer_.setTimerType(Qt::PreciseTimer);

@@ -57,7 +57,7 @@ private:
     MgTransitionTables tables_;
     QImage screenCopy_;
     MgAnimationState state_;
-    MgFrameTimer timer_{this, &CMgTransitionDlg::onTimer};
+    CMgFrameTimer timer_{this, &CMgTransitionDlg::onTimer};
     int frame_ = 0;  // the next frame to draw, over both phases
     QEventLoop* modalLoop_ = nullptr;
 };
