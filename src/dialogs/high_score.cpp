@@ -28,7 +28,7 @@ CMgHighScoreDlg::CMgHighScoreDlg(const MgInfo& record, const GameDescription& de
 {
     auto* send = control<CFlexButton>(kMgIdSend);
     send->SetIcon(kMgPicSendIcon);
-    send->edgeStyle = 1;  // raised also when not hovered
+    send->edgeStyle = CFlexButton::kEdgeRaised;
     send->update();
     send->setToolTip(mgString(kStrSendTip));
     send->setEnabled(MgFilledScoreRows(record) > 0);

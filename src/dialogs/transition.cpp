@@ -8,7 +8,6 @@
 #include <QPolygon>
 #include <QScreen>
 
-#include "platform/clock.h"
 #include "platform/trace.h"
 
 namespace {
@@ -19,8 +18,6 @@ constexpr int kRectsShown = 8;
 const QColor kOutline(170, 170, 170);
 
 QRect toRect(const MgEdges& e) { return QRect(e.left, e.top, e.width(), e.height()); }
-
-uint32_t nowMs() { return pq::clock().tickCount(); }
 
 }  // namespace
 
@@ -33,9 +30,6 @@ CMgTransitionDlg::CMgTransitionDlg(const QRect& target, QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &CMgTransitionDlg::onTimer);
 }
 
 CMgTransitionDlg::~CMgTransitionDlg() { stop(); }
@@ -102,11 +96,10 @@ void CMgTransitionDlg::onTimer()
 {
     if (!state_.running()) return stop();
     if (frame_ == kFrameCount) return finish();
-    const uint32_t frameStart = nowMs();
+    timer_.beginFrame();
     drawFrame(frame_);
     update();
-    const uint32_t length = mgTransitionFrameMs(frame_++);
-    timer_.start(static_cast<int>(mgMsLeftInFrame(frameStart, nowMs(), length)));
+    timer_.nextFrameAfter(mgTransitionFrameMs(frame_++));
 }
 
 // At most 12 quads and then 8 rectangles show at a time: each frame erases

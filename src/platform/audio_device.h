@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
-
 namespace pq {
 
 // The fields of a RIFF "fmt " block the devices need.
@@ -83,6 +81,10 @@ public:
     // A new device; null when there is none (sound then disabled).
     virtual std::unique_ptr<AudioDevice> open() = 0;
 };
+
+// The process-wide audio output, a platform service (services.h).
+AudioOutput& audioOutput();
+void setAudioOutput(AudioOutput* backEnd);
 
 // A new device from the installed audio output; null when none can be opened.
 inline std::unique_ptr<AudioDevice> openAudioDevice() { return audioOutput().open(); }

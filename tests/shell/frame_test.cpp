@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "common/scratch_dir.h"
+#include "platform/headless/recording_url_opener.h"
 #include "platform/qt/url_opener_qt.h"
 #include "platform/url_opener.h"
 
