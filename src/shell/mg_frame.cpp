@@ -25,7 +25,6 @@
 #include "records/mg_scores.h"
 #include "shell/help.h"
 #include "shell/message_box.h"
-#include "shell/quit_on_signal.h"
 #include "shell/window_placement.h"
 
 namespace {
@@ -361,8 +360,7 @@ void CMgFrame::runDialog(int id)
     if (dialogRunner_) {
         dialogRunner_(id);
     } else if (id == kCmdHighScores) {
-        CMgHighScoreDlg dialog(record_.info(), description_, -1, this);
-        dialog.exec();
+        showHighScores(-1);
     } else if (id == kCmdVersion) {
         MgInfo shown = record_.info();
         shown.totalPlayMs = livePlayMs();
@@ -371,23 +369,26 @@ void CMgFrame::runDialog(int id)
     }
 }
 
-// A result that makes the table asks for the name; the record is saved as
-// soon as the name is in it, so a crash after a good round loses nothing.
+// A result that makes the table asks for the name; the record takes the
+// name and saves itself, then the "ハイスコア" button goes on to the table.
 void CMgFrame::handleResult()
 {
-    if (destroyed_ || !record_.loaded()) return;
-    const int row = MgInsertScore(record_.info(), resultText_, static_cast<uint32_t>(resultValue_));
+    if (destroyed_) return;
+    const int row = record_.enterResult(resultText_, static_cast<uint32_t>(resultValue_));
     if (row < 0) return;
-    suspendForModal();
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    ++modalDepth_;
-    {
+    runModal([this, row] {
+        if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
         CMgNewRecordDlg dialog(record_.info(), row, description_, this);
-        connect(&dialog, &CMgNewRecordDlg::nameStored, this, &CMgFrame::saveRecord);
-        dialog.showNewRecord();
-    }
-    --modalDepth_;
-    resumeAfterModal();
+        const int closedBy = dialog.exec();
+        record_.enterName(row, dialog.name());
+        if (closedBy == kMgIdOk) showHighScores(row);
+    });
+}
+
+void CMgFrame::showHighScores(int highlightRow)
+{
+    CMgHighScoreDlg dialog(record_.info(), description_, highlightRow, this);
+    dialog.exec();
 }
 
 void CMgFrame::openHelp()
@@ -419,22 +420,6 @@ void CMgFrame::messageBox(const std::string& text, const std::string& caption, p
     --modalDepth_;
 }
 
-// Said once a run: the player needs to hear it, not at every later try. A
-// quit that a stop signal asked for (a logout, a service manager) must end
-// without waiting for anybody to close a box: stderr only.
-void CMgFrame::saveRecord()
-{
-    recordSaveFailed_ = !record_.save();
-    if (!recordSaveFailed_ || saveFailureTold_) return;
-    saveFailureTold_ = true;
-    std::fprintf(stderr,
-                 "porotta: can't save the player record (%s); the one stored before is kept\n",
-                 record_.saveError().c_str());
-    if (interactive_ && !pqStopSignalArrived())
-        mgMessageBox(nullptr, mgString(kStrRecordNotSaved).toStdString(), description_.title,
-                     pq::BoxIcon::Error);
-}
-
 // The session as the record keeps it when the program ends: a game still
 // going adds its time so far, and the window's restored position.
 void CMgFrame::noteSessionEnd()
@@ -451,7 +436,7 @@ bool CMgFrame::destroy()
     if (record_.loaded()) noteSessionEnd();
     QWidget::hide();
     view_->destroy();
-    if (record_.loaded()) saveRecord();
+    record_.save();
     emit tickingChanged();
     emit frameDestroyed();
     return true;
@@ -461,11 +446,9 @@ void CMgFrame::endWithoutWindow()
 {
     if (destroyed_) return;
     destroyed_ = true;
-    interactive_ = false;
-    if (record_.loaded()) {
-        noteSessionEnd();
-        saveRecord();
-    }
+    record_.setInteractive(false);
+    if (record_.loaded()) noteSessionEnd();
+    record_.save();
     pack_.clear();
 }
 

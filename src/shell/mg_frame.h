@@ -2,8 +2,10 @@
 // module and its description, hosts the game view under the button bar,
 // implements the host services the module calls, keeps the run state with
 // the click and play-time accounting, runs the start-up step when the bar's
-// fly-in is done, opens the help page and the dialogs, and loads and saves
-// the player record. Everything runs on the GUI thread.
+// fly-in is done, and opens the help page and the dialogs. The player record
+// is CMgDesktopRecord's: the frame hands it a result, the name the new-record
+// dialog answered and the end of the session, and the record saves itself.
+// Everything runs on the GUI thread.
 //
 // Stages: constructed (module described) -> shown (showFrame: record loaded,
 // placed, bar flying in) -> ready (pack unpacked, module started, keys live,
@@ -80,7 +82,7 @@ public:
     // on counts as if it stopped now.
     uint32_t livePlayMs() const;
     // The last save of the record failed (the program then ends with 1).
-    bool recordSaveFailed() const { return recordSaveFailed_; }
+    bool recordSaveFailed() const { return record_.saveFailed(); }
     // The start-up step failed and closed the frame (the program then ends with 1).
     bool startUpFailed() const { return startUpFailed_; }
     CMgView* view() { return view_; }
@@ -97,7 +99,7 @@ public:
 
     // Whether a failed save may ask the player to close a box; false once
     // the event loop has ended. Never after a stop signal (stderr only).
-    void setInteractive(bool interactive) { interactive_ = interactive; }
+    void setInteractive(bool interactive) { record_.setInteractive(interactive); }
 
     // The frame's top-left corner as it stands when restored, even while minimised.
     QPoint restoredFramePosition() const;
@@ -152,8 +154,8 @@ private:
     void takeBackActivation();
     void openHelp();
     void handleResult();
+    void showHighScores(int highlightRow);
     void runDialog(int id);
-    void saveRecord();
     void noteSessionEnd();
 
     // The desktop's work area stands in for the fixed one while the frame lives.
@@ -175,9 +177,6 @@ private:
     bool idleSuspended_ = false;
     bool pausedForModal_ = false;
     bool destroyed_ = false;
-    bool interactive_ = true;
-    bool saveFailureTold_ = false;
-    bool recordSaveFailed_ = false;  // the last save failed
     bool startUpFailed_ = false;
     int modalDepth_ = 0;
     CMgRunState runState_;  // counts into the record
