@@ -35,13 +35,6 @@ constexpr int kMgIconId = 128;
 // A null module describes nothing; the window still needs a size.
 int sideOr(int side, int fallback) { return side > 0 ? side : fallback; }
 
-bool isButtonDown(uint32_t id)
-{
-    namespace msg = pq::msg;
-    return id == msg::LButtonDown || id == msg::LButtonDblClk || id == msg::RButtonDown ||
-           id == msg::RButtonDblClk;
-}
-
 QList<QRect> availableAreas()
 {
     QList<QRect> areas;
@@ -101,7 +94,7 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
 CMgFrame::~CMgFrame()
 {
     // A game still running is not stopped here: destroy() counted its time.
-    if (initialised_) game_->end();
+    if (initialised()) game_->end();
     game_.reset();
     pack_.clear();
     if (klHost == this) klHost = nullptr;
@@ -148,7 +141,7 @@ void CMgFrame::placeFrame()
 // The start-up step, when the fly-in is over.
 void CMgFrame::startUp()
 {
-    if (initialised_ || destroyed_ || !game_) return;
+    if (stage_ != Stage::Opening || !game_) return;
     repaint();
     if (description_.usesPack && !pack_.open(packResourceId_)) {
         // The cause (often the temporary folder, not the installation) goes
@@ -164,19 +157,18 @@ void CMgFrame::startUp()
     }
     view_->setFocus();
     installKeys();
-    active_ = true;
-    initialised_ = true;
+    stage_ = Stage::Active;
     view_->reportPointer();
     emit tickingChanged();
 }
 
 void CMgFrame::failStartUp(const std::string& text, const std::string& cause)
 {
-    startUpFailed_ = true;
     std::fprintf(stderr, "porotta: %s%s%s\n", text.c_str(), cause.empty() ? "" : " ",
                  cause.c_str());
     messageBox(cause.empty() ? text : text + "\n" + cause, description_.title, pq::BoxIcon::Error);
-    destroy();
+    destroy();  // unless the player closed the frame meanwhile
+    stage_ = Stage::StartUpFailed;
 }
 
 // The keys act whenever the frame is the active window, whichever of its
@@ -194,8 +186,7 @@ void CMgFrame::installKeys()
 
 bool CMgFrame::mayTick() const
 {
-    return initialised_ && active_ && !destroyed_ && modalDepth_ == 0 &&
-           !QApplication::activeModalWidget();
+    return stage_ == Stage::Active && modalDepth_ == 0 && !QApplication::activeModalWidget();
 }
 
 int CMgFrame::setRunState(int request)
@@ -252,34 +243,33 @@ void CMgFrame::command(int id)
 // takes it back whenever no widget of the program holds it.
 void CMgFrame::keepKeysWorking()
 {
-    if (!destroyed_ && isVisible() && !QApplication::focusWidget()) view_->setFocus();
+    if (!isClosed() && isVisible() && !QApplication::focusWidget()) view_->setFocus();
 }
 
 void CMgFrame::suspendForModal()
 {
-    if (!active_) return;
+    if (stage_ != Stage::Active) return;
     if (runState_.state() == klRunStopped) {
         game_->pause(1);
-        pausedForModal_ = false;
-        idleSuspended_ = true;
-        return;
+        hold_ = Hold::IdleDialog;
+    } else if (runState_.state() == klRunRunning) {
+        hold_ = Hold::Dialog;
+        toggleStop();
+    } else {
+        hold_ = Hold::None;  // the player's pause stays
     }
-    pausedForModal_ = runState_.state() == klRunRunning;
-    if (pausedForModal_) toggleStop();
 }
 
 void CMgFrame::resumeAfterModal()
 {
-    if (active_) {
-        if (pausedForModal_) {
-            toggleStop();
-        } else if (idleSuspended_) {
-            game_->pause(0);
-            idleSuspended_ = false;
-        }
-    } else if (pausedForModal_) {
-        pausedForModal_ = false;
-        pausedByDeactivation_ = true;
+    if (hold_ == Hold::Dialog && stage_ != Stage::Active) {
+        hold_ = Hold::FocusLoss;  // the focus went while the dialog was up
+    } else if (hold_ == Hold::Dialog) {
+        hold_ = Hold::None;
+        toggleStop();
+    } else if (hold_ == Hold::IdleDialog && stage_ == Stage::Active) {
+        hold_ = Hold::None;
+        game_->pause(0);
     }
     keepKeysWorking();
     takeBackActivation();
@@ -291,9 +281,9 @@ void CMgFrame::resumeAfterModal()
 // kiosk) nobody would, and the frame would neither tick nor take keys.
 void CMgFrame::takeBackActivation()
 {
-    if (destroyed_ || !isVisible() || isMinimized()) return;
+    if (isClosed() || !isVisible() || isMinimized()) return;
     QTimer::singleShot(0, this, [this] {
-        if (!destroyed_ && isVisible() && !isMinimized() && !QApplication::activeWindow())
+        if (!isClosed() && isVisible() && !isMinimized() && !QApplication::activeWindow())
             activateWindow();
     });
 }
@@ -309,17 +299,17 @@ void CMgFrame::runModal(const std::function<void()>& body)
 
 void CMgFrame::activationChanged(bool activated)
 {
-    if (!initialised_ || destroyed_) return;
-    active_ = activated;
+    if (!isLive()) return;
+    stage_ = activated ? Stage::Active : Stage::Inactive;
     if (activated) {
-        if (runState_.state() == klRunPaused && pausedByDeactivation_) {
+        if (runState_.state() == klRunPaused && hold_ == Hold::FocusLoss) {
+            hold_ = Hold::None;
             setRunState(klRequestTogglePause);
-            pausedByDeactivation_ = false;
         }
         keepKeysWorking();
     } else if (runState_.state() == klRunRunning) {
+        hold_ = Hold::FocusLoss;
         setRunState(klRequestTogglePause);
-        pausedByDeactivation_ = true;
     }
     emit tickingChanged();
 }
@@ -330,14 +320,12 @@ void CMgFrame::viewMessage(const pq::Message& m)
         handleResult();
         return;
     }
-    if (!initialised_ || destroyed_) return;
-    if (isButtonDown(m.id)) {
-        // A click may start the game: the bar must show it at once, or the
-        // stop button (and F6 with it) stays disabled for the whole round.
-        const int before = runState_.state();
-        runState_.viewMessage(m.id);
-        if (runState_.state() != before) updateButtons();
-    }
+    if (!isLive()) return;
+    // A click may start the game: the bar must show it at once, or the
+    // stop button (and F6 with it) stays disabled for the whole round.
+    const int before = runState_.state();
+    runState_.viewMessage(m.id);
+    if (runState_.state() != before) updateButtons();
     game_->message(m);
     if (m.id == pq::msg::Paint) game_->tick(0);
     emit gameNudged();
@@ -373,7 +361,7 @@ void CMgFrame::runDialog(int id)
 // name and saves itself, then the "ハイスコア" button goes on to the table.
 void CMgFrame::handleResult()
 {
-    if (destroyed_) return;
+    if (isClosed()) return;
     const int row = record_.enterResult(resultText_, static_cast<uint32_t>(resultValue_));
     if (row < 0) return;
     runModal([this, row] {
@@ -429,10 +417,12 @@ void CMgFrame::noteSessionEnd()
     record_.setWindowPosition(at.x(), at.y());
 }
 
+void CMgFrame::markClosed() { stage_ = initialised() ? Stage::Closed : Stage::ClosedUnstarted; }
+
 bool CMgFrame::destroy()
 {
-    if (destroyed_) return false;
-    destroyed_ = true;
+    if (isClosed()) return false;
+    markClosed();
     if (record_.loaded()) noteSessionEnd();
     QWidget::hide();
     view_->destroy();
@@ -444,8 +434,8 @@ bool CMgFrame::destroy()
 
 void CMgFrame::endWithoutWindow()
 {
-    if (destroyed_) return;
-    destroyed_ = true;
+    if (isClosed()) return;
+    markClosed();
     record_.setInteractive(false);
     if (record_.loaded()) noteSessionEnd();
     record_.save();

@@ -7,11 +7,12 @@
 // dialog answered and the end of the session, and the record saves itself.
 // Everything runs on the GUI thread.
 //
-// Stages: constructed (module described) -> shown (showFrame: record loaded,
-// placed, bar flying in) -> ready (pack unpacked, module started, keys live,
-// ticking) -> destroyed (destroy(): record saved, loop told to end). The
-// module is ended and deleted, and the unpacked files removed, when the
-// object goes.
+// Its life is one Stage (below): opening (showFrame: record loaded, placed,
+// bar flying in) -> active or inactive (the start-up step: pack unpacked,
+// module started, keys live) -> closed (destroy(): record saved, loop told
+// to end). The module is ended and deleted, and the unpacked files removed,
+// when the object goes. Besides the player, a dialog or the loss of the focus
+// may hold the module paused (Hold), and the one that paused it resumes it.
 #pragma once
 #include <QPoint>
 #include <QWidget>
@@ -34,6 +35,25 @@ class CFlexButton;
 class CMgFrame final : public QWidget, public CMgHost, public pq::MainWindow {
     Q_OBJECT
 public:
+    // The frame's life. It moves down the list, except that a started frame
+    // goes between Active and Inactive with the application's activation.
+    enum class Stage {
+        Opening,          // made, then shown with the bar flying in: the view is ignored
+        Active,           // started, the program active: the module ticks (no dialog up)
+        Inactive,         // started, another program active: a running round waits paused
+        Closed,           // started, then destroyed or ended without a window
+        ClosedUnstarted,  // destroyed before the start-up step: the module never started
+        StartUpFailed,    // the start-up step failed: said, then closed (the program ends with 1)
+    };
+
+    // Who holds the module paused besides the player, and so takes the pause back.
+    enum class Hold {
+        None,        // nobody: a pause is the player's own and stays
+        Dialog,      // a dialog paused the running round: it resumes when the dialog closes
+        IdleDialog,  // a dialog paused the module between rounds: pause(0) when it closes
+        FocusLoss,   // the program lost the focus mid-round: it resumes when the focus is back
+    };
+
     // Describes the module at once. A null module (out of memory) leaves a
     // frame that shows nothing: showFrame() answers false.
     explicit CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId = pq::kPackResourceId);
@@ -67,9 +87,13 @@ public:
     // ticks it with 0. WM_MG_RESULT runs the new-record flow.
     void viewMessage(const pq::Message& m);
 
-    // What the pump reads.
-    bool initialised() const { return initialised_; }
-    bool active() const { return active_; }
+    Stage stage() const { return stage_; }
+    Hold hold() const { return hold_; }
+    // The start-up step started the module (it may have closed since).
+    bool initialised() const
+    {
+        return stage_ == Stage::Active || stage_ == Stage::Inactive || stage_ == Stage::Closed;
+    }
     // True while the pump may tick the module: ready, active, not destroyed
     // and no modal loop of the program running.
     bool mayTick() const;
@@ -84,7 +108,7 @@ public:
     // The last save of the record failed (the program then ends with 1).
     bool recordSaveFailed() const { return record_.saveFailed(); }
     // The start-up step failed and closed the frame (the program then ends with 1).
-    bool startUpFailed() const { return startUpFailed_; }
+    bool startUpFailed() const { return stage_ == Stage::StartUpFailed; }
     CMgView* view() { return view_; }
     CMgButtonBar* bar() { return bar_; }
     CFlexButton* stopButton() const;
@@ -140,6 +164,9 @@ protected:
     void moveEvent(QMoveEvent* e) override;
 
 private:
+    bool isLive() const { return stage_ == Stage::Active || stage_ == Stage::Inactive; }
+    bool isClosed() const { return stage_ >= Stage::Closed; }
+    void markClosed();
     void placeFrame();
     void startUp();
     // Shows the message (and a cause on a second line), says it on stderr
@@ -171,14 +198,9 @@ private:
     std::function<void(int)> dialogRunner_;
 
     // For the whole run.
-    bool active_ = false;
-    bool pausedByDeactivation_ = false;
-    bool initialised_ = false;
-    bool idleSuspended_ = false;
-    bool pausedForModal_ = false;
-    bool destroyed_ = false;
-    bool startUpFailed_ = false;
-    int modalDepth_ = 0;
+    Stage stage_ = Stage::Opening;
+    Hold hold_ = Hold::None;
+    int modalDepth_ = 0;    // modal loops of the program running
     CMgRunState runState_;  // counts into the record
 
     // The last reported result, handled when WM_MG_RESULT arrives.

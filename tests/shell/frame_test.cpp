@@ -238,6 +238,23 @@ TEST_F(FrameTest, AModalLoopEndingWhileInactiveLeavesTheResumeToTheActivation)
     EXPECT_EQ(klRunRunning, frame->runState());
 }
 
+// A dialog that paused nothing resumes nothing: one opened while another
+// program was active (a bar button clicked before the focus came) leaves the
+// player's pause standing, even after an earlier dialog paused a round.
+TEST_F(FrameTest, ADialogOpenedWhileInactiveLeavesThePlayersPause)
+{
+    ready();
+    enterState(klRunRunning);
+    frame->setDialogRunner([](int) {});
+    frame->command(kCmdVersion);  // pauses and resumes the round
+    frame->command(kCmdToggleStop);
+    frame->activationChanged(false);
+    frame->setDialogRunner([&](int) { frame->activationChanged(true); });
+    frame->command(kCmdVersion);
+    EXPECT_EQ(klRunPaused, frame->runState());
+    EXPECT_TRUE(stopChecked());
+}
+
 struct StartFailure {
     int usesPack;
     int startResult;
