@@ -67,7 +67,6 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
       bar_(new CMgButtonBar(this)),
       programPath_(QCoreApplication::applicationFilePath().toStdString())
 {
-    pq::setWorkArea(&workArea_);
     runState_.attach(game_.get());
     runState_.countInto(record_.info().totalClicks, record_.info().totalPlayMs);
     setMainWindow(this);
@@ -98,7 +97,6 @@ CMgFrame::~CMgFrame()
     game_.reset();
     pack_.clear();
     if (klHost == this) klHost = nullptr;
-    if (&pq::workArea() == &workArea_) pq::setWorkArea(nullptr);
 }
 
 CFlexButton* CMgFrame::stopButton() const { return bar_->button(kCmdStop); }

@@ -22,7 +22,6 @@
 #include <string>
 
 #include "dialogs/button_bar.h"
-#include "platform/qt/work_area_qt.h"
 #include "runtime/runtime.h"
 #include "shell/mg_desktop_record.h"
 #include "shell/mg_pack.h"
@@ -185,8 +184,6 @@ private:
     void runDialog(int id);
     void noteSessionEnd();
 
-    // The desktop's work area stands in for the fixed one while the frame lives.
-    pq::ScreenWorkArea workArea_;
     std::unique_ptr<CMgGame> game_;
     GameDescription description_;
     uint32_t packResourceId_;
