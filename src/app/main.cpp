@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/desktop_back_ends.h"
 #include "platform/display.h"
+#include "replay/replay_store.h"
 #include "runtime/runtime.h"
 #include "shell/mg_app.h"
 #include "shell/quit_on_signal.h"
@@ -20,20 +22,22 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: porotta [--display-bits 8|15|16|24|32] [--help] [--version]\n"
+    "usage: porotta [--display-bits 8|15|16|24|32] [--replay FILE] [--help] [--version]\n"
     "\n"
     "Plays the game in a window: click into the picture (or press F5) to start, hold and\n"
     "release the left button to drink; F6 pauses, F7 resets, Esc quits.\n"
     "\n"
     "  --display-bits N  draw as on a desktop of N bits per pixel (15: 16 bits with\n"
     "                    5-5-5 masks; 8: through the palette)\n"
+    "  --replay FILE     watch the round kept in FILE, then play (any click or key ends it)\n"
     "  --help            print this and exit\n"
     "  --version         print the version and exit\n"
     "\n"
     "Environment: PQ_DISPLAY_BITS (as --display-bits), PQ_TRACE (trace lines on stderr),\n"
     "PQ_SNAPSHOT=FILE (the last picture is written there as a PNG when the program ends),\n"
     "PQ_URL_LOG=FILE (pages the program would open in the browser are listed there instead),\n"
-    "TMPDIR (where the assets are unpacked), XDG_CONFIG_HOME (where the record is kept).\n";
+    "TMPDIR (where the assets are unpacked), XDG_CONFIG_HOME (where the record is kept),\n"
+    "XDG_DATA_HOME (the replays of the high-score table: porotta/replays there).\n";
 
 bool hasArgument(int argc, char** argv, const char* wanted)
 {
@@ -54,6 +58,25 @@ bool displayAvailable(int argc, char** argv)
 {
     return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") ||
            hasArgument(argc, argv, "-platform");
+}
+
+// Takes "--replay FILE" out of the arguments and reads the file. False with
+// `error` when the option has no file or the file is not a replay.
+bool takeReplayOption(int& argc, char** argv, std::optional<Replay>& replay, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--replay") != 0) continue;
+        if (i + 1 >= argc) {
+            error = "--replay needs a replay file";
+            return false;
+        }
+        replay.emplace();
+        if (!CReplayStore::load(argv[i + 1], *replay, error)) return false;
+        for (int j = i + 2; j <= argc; ++j) argv[j - 2] = argv[j];
+        argc -= 2;
+        return true;
+    }
+    return true;
 }
 
 int printVersion()
@@ -78,6 +101,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "porotta: %s\n", error.c_str());
         return 2;
     }
+    std::optional<Replay> replay;
+    if (!takeReplayOption(argc, argv, replay, error)) {
+        std::fprintf(stderr, "porotta: %s\n", error.c_str());
+        return 2;
+    }
     if (!displayAvailable(argc, argv)) {
         std::fprintf(stderr,
                      "porotta: no display to open the window on (neither DISPLAY nor "
@@ -95,7 +123,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "porotta: stop signals will leave the unpacked assets behind\n");
 
     switch (app.initInstance()) {
-    case CMgApp::Start::Run: break;
+    case CMgApp::Start::Run:
+        if (replay) app.frame()->watchOnStart(std::move(*replay));
+        break;
     case CMgApp::Start::AlreadyRunning: return 0;
     case CMgApp::Start::Failed: return 1;
     }

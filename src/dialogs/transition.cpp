@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "platform/clock.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ void CMgTransitionDlg::start()
         return;
     }
     screenCopy_ = screenCopy_.convertToFormat(QImage::Format_RGB32);
+    const MgEdges& last = tables_.growRects[MgTransitionTables::kRectCount - 1];
+    pq::trace("transition outline ends at %d,%d %dx%d\n", tables_.capture.left + last.left,
+              tables_.capture.top + last.top, last.width(), last.height());
     // Shown only now that the screen under it has been copied.
     setGeometry(square);
     show();

@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "controls/flex_button.h"
 #include "controls/ui_picture.h"
@@ -20,6 +22,7 @@
 #include "dialogs/transition.h"
 #include "dialogs/version.h"
 #include "graphics/graphics.h"
+#include "platform/qt/frame_extents.h"
 #include "platform/url_opener.h"
 #include "platform/work_area.h"
 #include "records/mg_scores.h"
@@ -31,6 +34,10 @@ namespace {
 
 // The application icon's resource id.
 constexpr int kMgIconId = 128;
+
+// How long the opening waits for the window manager to say how large a frame
+// it will draw; one that takes the question answers within milliseconds.
+constexpr std::chrono::milliseconds kFrameAnswerLimit(200);
 
 // A null module describes nothing; the window still needs a size.
 int sideOr(int side, int fallback) { return side > 0 ? side : fallback; }
@@ -81,6 +88,8 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
     layout->addWidget(bar_);
     layout->addWidget(view_);
     setFocusProxy(view_);
+    replays_ = std::make_unique<CMgReplayDesk>(description_, record_.info(), view_);
+    connect(replays_.get(), &CMgReplayDesk::watchingEnded, this, &CMgFrame::watchingEnded);
 
     view_->setMessageHandler([this](const pq::Message& m) { viewMessage(m); });
     connect(bar_, &CMgButtonBar::command, this, &CMgFrame::command);
@@ -113,13 +122,16 @@ bool CMgFrame::showFrame()
 {
     if (!game_) return false;
     record_.load(pq::workArea().size());
-    placeFrame();
     setWindowTitle(QString::fromStdString(description_.title));
-    CMgTransitionDlg transition(
-        QRect(pos(), sizeHint() + (frameGeometry().size() - geometry().size())));
+    // The opening ends on the window as it will stand, frame and all. The
+    // window manager sizes the frame by the window's fixed size as well.
+    layout()->activate();
+    expectedFrame_ = pq::expectedFrameMargins(*this, kFrameAnswerLimit).value_or(QMargins());
+    placeFrame();
+    CMgTransitionDlg transition(QRect(pos(), outerSize()));
     transition.run();
     show();
-    placeFrame();  // the decorations' size is only known now
+    placeFrame();  // where the window manager's frame differs from what it said
     repaint();
     activateWindow();
     view_->setFocus();
@@ -130,10 +142,15 @@ bool CMgFrame::showFrame()
 // At the record's position unless the whole frame would not fit on a screen.
 void CMgFrame::placeFrame()
 {
-    const QSize outer = sizeHint() + (frameGeometry().size() - geometry().size());
     const QPoint stored(record_.info().windowX, record_.info().windowY);
-    const QPoint at = mgPlaceWindow(QRect(stored, outer), availableAreas());
+    const QPoint at = mgPlaceWindow(QRect(stored, outerSize()), availableAreas());
     if (at != pos() || !isVisible()) move(at);
+}
+
+QSize CMgFrame::outerSize() const
+{
+    if (isVisible()) return sizeHint() + (frameGeometry().size() - geometry().size());
+    return sizeHint().grownBy(expectedFrame_);
 }
 
 // The start-up step, when the fly-in is over.
@@ -157,7 +174,15 @@ void CMgFrame::startUp()
     installKeys();
     stage_ = Stage::Active;
     view_->reportPointer();
+    replays_->gameStarted();
     emit tickingChanged();
+    if (replayOnStart_) {
+        std::string error;
+        if (!replays_->watch(std::move(*replayOnStart_), error))
+            messageBox(error, description_.title, pq::BoxIcon::Error);
+        replayOnStart_.reset();
+        emit tickingChanged();
+    }
 }
 
 void CMgFrame::failStartUp(const std::string& text, const std::string& cause)
@@ -184,12 +209,18 @@ void CMgFrame::installKeys()
 
 bool CMgFrame::mayTick() const
 {
-    return stage_ == Stage::Active && modalDepth_ == 0 && !QApplication::activeModalWidget();
+    return stage_ == Stage::Active && modalDepth_ == 0 && !QApplication::activeModalWidget() &&
+           !replays_->watching();
 }
+
+int CMgFrame::runState() { return replays_->watching() ? replays_->runState() : runState_.state(); }
 
 int CMgFrame::setRunState(int request)
 {
+    if (replays_->watching()) return replays_->setRunState(request);
+    const int before = runState_.state();
     const int state = runState_.request(request);
+    noteRunStateChange(before);
     updateButtons();
     emit gameNudged();
     return state;
@@ -216,7 +247,9 @@ void CMgFrame::toggleStop()
 
 void CMgFrame::reset()
 {
+    const int before = runState_.state();
     runState_.reset();
+    noteRunStateChange(before);
     updateButtons();
     emit gameNudged();
 }
@@ -229,7 +262,10 @@ void CMgFrame::command(int id)
     case kCmdToggleStop: toggleStop(); break;
     case kCmdReset: reset(); break;
     case kCmdHighScores:
-    case kCmdVersion: runModal([this, id] { runDialog(id); }); break;
+    case kCmdVersion:
+        runModal([this, id] { runDialog(id); });
+        watchChosenRow();
+        break;
     case kCmdExit: destroy(); break;
     case kCmdHelp: openHelp(); break;
     default: break;
@@ -319,6 +355,10 @@ void CMgFrame::viewMessage(const pq::Message& m)
         return;
     }
     if (!isLive()) return;
+    if (replays_->watching()) {
+        if (m.id == pq::msg::Paint) game_->message(m);  // the watched picture again
+        return;
+    }
     // A click may start the game: the bar must show it at once, or the
     // stop button (and F6 with it) stays disabled for the whole round.
     const int before = runState_.state();
@@ -331,6 +371,11 @@ void CMgFrame::viewMessage(const pq::Message& m)
 
 void CMgFrame::reportResult(const char* text, int value)
 {
+    if (replays_->watching()) {
+        replays_->watchedResult(text, value);
+        return;
+    }
+    replays_->resultReported(text, value);
     resultText_ = text ? text : "";
     resultValue_ = value;
     view_->postMessage(pq::Message{view_, WM_MG_RESULT, 0, 0});
@@ -346,7 +391,9 @@ void CMgFrame::runDialog(int id)
     if (dialogRunner_) {
         dialogRunner_(id);
     } else if (id == kCmdHighScores) {
-        showHighScores(-1);
+        CMgHighScoreDlg dialog(record_.info(), description_, -1, this);
+        dialog.setRowPlayable([this](int row) { return replays_->rowPlayable(row); });
+        if (dialog.exec() == kMgRowActivated) rowToWatch_ = dialog.activatedRow();
     } else if (id == kCmdVersion) {
         MgInfo shown = record_.info();
         shown.totalPlayMs = livePlayMs();
@@ -362,6 +409,7 @@ void CMgFrame::handleResult()
     if (isClosed()) return;
     const int row = record_.enterResult(resultText_, static_cast<uint32_t>(resultValue_));
     if (row < 0) return;
+    replays_->resultEntered(static_cast<uint32_t>(resultValue_));
     runModal([this, row] {
         if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
         CMgNewRecordDlg dialog(record_.info(), row, description_, this);
@@ -421,6 +469,8 @@ bool CMgFrame::destroy()
 {
     if (isClosed()) return false;
     markClosed();
+    replays_->stopWatching();
+    if (runState_.state() != klRunStopped) replays_->roundStopped();
     if (record_.loaded()) noteSessionEnd();
     QWidget::hide();
     view_->destroy();
@@ -450,4 +500,32 @@ void CMgFrame::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
     view_->notifyMoved();
+}
+
+// Replays: a live round that stops (by the game, a reset, F7) ends its
+// recording.
+void CMgFrame::noteRunStateChange(int before)
+{
+    if (before != klRunStopped && runState_.state() == klRunStopped) replays_->roundStopped();
+}
+
+// A row chosen in the high-score table is watched once the table is closed
+// and the game stands again: a live round is reset first (the replay takes
+// the game's scene).
+void CMgFrame::watchChosenRow()
+{
+    const int row = std::exchange(rowToWatch_, -1);
+    if (row < 0 || !isLive()) return;
+    if (runState_.state() != klRunStopped) reset();
+    std::string error;
+    if (!replays_->watchRow(row, error)) messageBox(error, description_.title, pq::BoxIcon::Error);
+    emit tickingChanged();
+}
+
+void CMgFrame::watchingEnded()
+{
+    updateButtons();
+    keepKeysWorking();
+    emit tickingChanged();
+    emit gameNudged();
 }

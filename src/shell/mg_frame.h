@@ -14,17 +14,20 @@
 // when the object goes. Besides the player, a dialog or the loss of the focus
 // may hold the module paused (Hold), and the one that paused it resumes it.
 #pragma once
+#include <QMargins>
 #include <QPoint>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dialogs/button_bar.h"
 #include "runtime/runtime.h"
 #include "shell/mg_desktop_record.h"
 #include "shell/mg_pack.h"
+#include "shell/mg_replay_desk.h"
 #include "shell/mg_run_state.h"
 #include "shell/mg_view.h"
 #include "shell/pack_format.h"
@@ -124,6 +127,11 @@ public:
     // the event loop has ended. Never after a stop signal (stderr only).
     void setInteractive(bool interactive) { record_.setInteractive(interactive); }
 
+    // Replays: recorded, kept and watched (mg_replay_desk.h).
+    CMgReplayDesk& replays() { return *replays_; }
+    // A replay watched as soon as the game has started (porotta --replay).
+    void watchOnStart(Replay replay) { replayOnStart_ = std::move(replay); }
+
     // The frame's top-left corner as it stands when restored, even while minimised.
     QPoint restoredFramePosition() const;
 
@@ -143,7 +151,7 @@ public:
     // CMgHost
     pq::GameWindow* window() override { return view_; }
     int setRunState(int request) override;
-    int runState() override { return runState_.state(); }
+    int runState() override;
     void reportResult(const char* text, int value) override;
     void setTickInterval(int ms) override { description_.tickInterval = ms; }
     int tickInterval() override { return description_.tickInterval; }
@@ -167,6 +175,9 @@ private:
     bool isClosed() const { return stage_ >= Stage::Closed; }
     void markClosed();
     void placeFrame();
+    // The whole window, frame included, once shown; before, with the frame
+    // the window manager said it will draw.
+    QSize outerSize() const;
     void startUp();
     // Shows the message (and a cause on a second line), says it on stderr
     // and closes the frame.
@@ -183,6 +194,10 @@ private:
     void showHighScores(int highlightRow);
     void runDialog(int id);
     void noteSessionEnd();
+    // Replays: the live run state's stops, the watching's start and end.
+    void noteRunStateChange(int before);
+    void watchChosenRow();
+    void watchingEnded();
 
     std::unique_ptr<CMgGame> game_;
     GameDescription description_;
@@ -193,12 +208,17 @@ private:
     CMgButtonBar* bar_;
     std::string programPath_;
     std::function<void(int)> dialogRunner_;
+    QMargins expectedFrame_;  // none known: no frame
 
     // For the whole run.
     Stage stage_ = Stage::Opening;
     Hold hold_ = Hold::None;
     int modalDepth_ = 0;    // modal loops of the program running
     CMgRunState runState_;  // counts into the record
+
+    std::unique_ptr<CMgReplayDesk> replays_;
+    std::optional<Replay> replayOnStart_;
+    int rowToWatch_ = -1;  // chosen in the high-score table
 
     // The last reported result, handled when WM_MG_RESULT arrives.
     std::string resultText_;
