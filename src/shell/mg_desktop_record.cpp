@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "dialogs/strings.h"
+#include "platform/qt/message_box.h"
 #include "records/mg_record_io.h"
 #include "records/mg_scores.h"
-#include "shell/message_box.h"
 #include "shell/quit_on_signal.h"
 
 CMgDesktopRecord::CMgDesktopRecord(const std::string& title, std::string productCode)

@@ -23,11 +23,11 @@
 #include "dialogs/version.h"
 #include "graphics/graphics.h"
 #include "platform/qt/frame_extents.h"
+#include "platform/qt/message_box.h"
 #include "platform/url_opener.h"
 #include "platform/work_area.h"
 #include "records/mg_scores.h"
 #include "shell/help.h"
-#include "shell/message_box.h"
 #include "shell/window_placement.h"
 
 namespace {

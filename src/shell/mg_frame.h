@@ -24,12 +24,12 @@
 #include <string>
 
 #include "dialogs/button_bar.h"
+#include "platform/qt/mg_view.h"
 #include "runtime/runtime.h"
 #include "shell/mg_desktop_record.h"
 #include "shell/mg_pack.h"
 #include "shell/mg_replay_desk.h"
 #include "shell/mg_run_state.h"
-#include "shell/mg_view.h"
 #include "shell/pack_format.h"
 
 class CFlexButton;
