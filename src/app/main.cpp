@@ -12,10 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/audio_device.h"
+#include "app/desktop_back_ends.h"
 #include "platform/display.h"
-#include "platform/openal/openal_audio.h"
-#include "platform/qt/image_loader_qt.h"
 #include "replay/replay_store.h"
 #include "runtime/runtime.h"
 #include "shell/mg_app.h"
@@ -118,11 +116,8 @@ int main(int argc, char** argv)
     // (the record's save then keeps the old file and says so) instead of
     // killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    // The services outlive the application, whose frame ends the game module.
-    pq::OpenAlAudioOutput openAl;
-    pq::setAudioOutput(&openAl);
-    pq::QtImageLoader toolkitImages;
-    pq::setImageLoader(&toolkitImages);
+    // The back ends outlive the application, whose frame ends the game module.
+    const DesktopBackEnds backEnds;
     CMgApp app(argc, argv);
     if (!pqQuitEventLoopOnSignals())
         std::fprintf(stderr, "porotta: stop signals will leave the unpacked assets behind\n");

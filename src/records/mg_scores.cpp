@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "records/mg_name.h"
+
 namespace {
 
 bool rowIsEmpty(const MgScoreRow& row) { return row.scoreText[0] == '\0'; }
@@ -39,4 +41,10 @@ int MgFilledScoreRows(const MgInfo& record)
     int rows = 0;
     while (rows < kMgScoreRows && !rowIsEmpty(record.scores[rows])) ++rows;
     return rows;
+}
+
+void MgEnterName(MgInfo& record, int row, std::string_view name)
+{
+    MgNameFromUtf8(name, record.playerName);
+    if (row >= 0 && row < kMgScoreRows) MgNameFromUtf8(name, record.scores[row].name);
 }

@@ -23,12 +23,11 @@
 #include "dialogs/version.h"
 #include "graphics/graphics.h"
 #include "platform/qt/frame_extents.h"
+#include "platform/qt/message_box.h"
 #include "platform/url_opener.h"
 #include "platform/work_area.h"
 #include "records/mg_scores.h"
 #include "shell/help.h"
-#include "shell/message_box.h"
-#include "shell/quit_on_signal.h"
 #include "shell/window_placement.h"
 
 namespace {
@@ -42,13 +41,6 @@ constexpr std::chrono::milliseconds kFrameAnswerLimit(200);
 
 // A null module describes nothing; the window still needs a size.
 int sideOr(int side, int fallback) { return side > 0 ? side : fallback; }
-
-bool isButtonDown(uint32_t id)
-{
-    namespace msg = pq::msg;
-    return id == msg::LButtonDown || id == msg::LButtonDblClk || id == msg::RButtonDown ||
-           id == msg::RButtonDblClk;
-}
 
 QList<QRect> availableAreas()
 {
@@ -82,7 +74,6 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
       bar_(new CMgButtonBar(this)),
       programPath_(QCoreApplication::applicationFilePath().toStdString())
 {
-    pq::setWorkArea(&workArea_);
     runState_.attach(game_.get());
     runState_.countInto(record_.info().totalClicks, record_.info().totalPlayMs);
     setMainWindow(this);
@@ -111,11 +102,10 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
 CMgFrame::~CMgFrame()
 {
     // A game still running is not stopped here: destroy() counted its time.
-    if (initialised_) game_->end();
+    if (initialised()) game_->end();
     game_.reset();
     pack_.clear();
     if (klHost == this) klHost = nullptr;
-    if (&pq::workArea() == &workArea_) pq::setWorkArea(nullptr);
 }
 
 CFlexButton* CMgFrame::stopButton() const { return bar_->button(kCmdStop); }
@@ -166,7 +156,7 @@ QSize CMgFrame::outerSize() const
 // The start-up step, when the fly-in is over.
 void CMgFrame::startUp()
 {
-    if (initialised_ || destroyed_ || !game_) return;
+    if (stage_ != Stage::Opening || !game_) return;
     repaint();
     if (description_.usesPack && !pack_.open(packResourceId_)) {
         // The cause (often the temporary folder, not the installation) goes
@@ -182,8 +172,7 @@ void CMgFrame::startUp()
     }
     view_->setFocus();
     installKeys();
-    active_ = true;
-    initialised_ = true;
+    stage_ = Stage::Active;
     view_->reportPointer();
     replays_->gameStarted();
     emit tickingChanged();
@@ -198,11 +187,11 @@ void CMgFrame::startUp()
 
 void CMgFrame::failStartUp(const std::string& text, const std::string& cause)
 {
-    startUpFailed_ = true;
     std::fprintf(stderr, "porotta: %s%s%s\n", text.c_str(), cause.empty() ? "" : " ",
                  cause.c_str());
     messageBox(cause.empty() ? text : text + "\n" + cause, description_.title, pq::BoxIcon::Error);
-    destroy();
+    destroy();  // unless the player closed the frame meanwhile
+    stage_ = Stage::StartUpFailed;
 }
 
 // The keys act whenever the frame is the active window, whichever of its
@@ -220,8 +209,8 @@ void CMgFrame::installKeys()
 
 bool CMgFrame::mayTick() const
 {
-    return initialised_ && active_ && !destroyed_ && modalDepth_ == 0 &&
-           !QApplication::activeModalWidget() && !replays_->watching();
+    return stage_ == Stage::Active && modalDepth_ == 0 && !QApplication::activeModalWidget() &&
+           !replays_->watching();
 }
 
 int CMgFrame::runState() { return replays_->watching() ? replays_->runState() : runState_.state(); }
@@ -288,34 +277,33 @@ void CMgFrame::command(int id)
 // takes it back whenever no widget of the program holds it.
 void CMgFrame::keepKeysWorking()
 {
-    if (!destroyed_ && isVisible() && !QApplication::focusWidget()) view_->setFocus();
+    if (!isClosed() && isVisible() && !QApplication::focusWidget()) view_->setFocus();
 }
 
 void CMgFrame::suspendForModal()
 {
-    if (!active_) return;
+    if (stage_ != Stage::Active) return;
     if (runState_.state() == klRunStopped) {
         game_->pause(1);
-        pausedForModal_ = false;
-        idleSuspended_ = true;
-        return;
+        hold_ = Hold::IdleDialog;
+    } else if (runState_.state() == klRunRunning) {
+        hold_ = Hold::Dialog;
+        toggleStop();
+    } else {
+        hold_ = Hold::None;  // the player's pause stays
     }
-    pausedForModal_ = runState_.state() == klRunRunning;
-    if (pausedForModal_) toggleStop();
 }
 
 void CMgFrame::resumeAfterModal()
 {
-    if (active_) {
-        if (pausedForModal_) {
-            toggleStop();
-        } else if (idleSuspended_) {
-            game_->pause(0);
-            idleSuspended_ = false;
-        }
-    } else if (pausedForModal_) {
-        pausedForModal_ = false;
-        pausedByDeactivation_ = true;
+    if (hold_ == Hold::Dialog && stage_ != Stage::Active) {
+        hold_ = Hold::FocusLoss;  // the focus went while the dialog was up
+    } else if (hold_ == Hold::Dialog) {
+        hold_ = Hold::None;
+        toggleStop();
+    } else if (hold_ == Hold::IdleDialog && stage_ == Stage::Active) {
+        hold_ = Hold::None;
+        game_->pause(0);
     }
     keepKeysWorking();
     takeBackActivation();
@@ -327,9 +315,9 @@ void CMgFrame::resumeAfterModal()
 // kiosk) nobody would, and the frame would neither tick nor take keys.
 void CMgFrame::takeBackActivation()
 {
-    if (destroyed_ || !isVisible() || isMinimized()) return;
+    if (isClosed() || !isVisible() || isMinimized()) return;
     QTimer::singleShot(0, this, [this] {
-        if (!destroyed_ && isVisible() && !isMinimized() && !QApplication::activeWindow())
+        if (!isClosed() && isVisible() && !isMinimized() && !QApplication::activeWindow())
             activateWindow();
     });
 }
@@ -345,17 +333,17 @@ void CMgFrame::runModal(const std::function<void()>& body)
 
 void CMgFrame::activationChanged(bool activated)
 {
-    if (!initialised_ || destroyed_) return;
-    active_ = activated;
+    if (!isLive()) return;
+    stage_ = activated ? Stage::Active : Stage::Inactive;
     if (activated) {
-        if (runState_.state() == klRunPaused && pausedByDeactivation_) {
+        if (runState_.state() == klRunPaused && hold_ == Hold::FocusLoss) {
+            hold_ = Hold::None;
             setRunState(klRequestTogglePause);
-            pausedByDeactivation_ = false;
         }
         keepKeysWorking();
     } else if (runState_.state() == klRunRunning) {
+        hold_ = Hold::FocusLoss;
         setRunState(klRequestTogglePause);
-        pausedByDeactivation_ = true;
     }
     emit tickingChanged();
 }
@@ -366,18 +354,16 @@ void CMgFrame::viewMessage(const pq::Message& m)
         handleResult();
         return;
     }
-    if (!initialised_ || destroyed_) return;
+    if (!isLive()) return;
     if (replays_->watching()) {
         if (m.id == pq::msg::Paint) game_->message(m);  // the watched picture again
         return;
     }
-    if (isButtonDown(m.id)) {
-        // A click may start the game: the bar must show it at once, or the
-        // stop button (and F6 with it) stays disabled for the whole round.
-        const int before = runState_.state();
-        runState_.viewMessage(m.id);
-        if (runState_.state() != before) updateButtons();
-    }
+    // A click may start the game: the bar must show it at once, or the
+    // stop button (and F6 with it) stays disabled for the whole round.
+    const int before = runState_.state();
+    runState_.viewMessage(m.id);
+    if (runState_.state() != before) updateButtons();
     game_->message(m);
     if (m.id == pq::msg::Paint) game_->tick(0);
     emit gameNudged();
@@ -416,24 +402,27 @@ void CMgFrame::runDialog(int id)
     }
 }
 
-// A result that makes the table asks for the name; the record is saved as
-// soon as the name is in it, so a crash after a good round loses nothing.
+// A result that makes the table asks for the name; the record takes the
+// name and saves itself, then the "ハイスコア" button goes on to the table.
 void CMgFrame::handleResult()
 {
-    if (destroyed_ || !record_.loaded()) return;
-    const int row = MgInsertScore(record_.info(), resultText_, static_cast<uint32_t>(resultValue_));
+    if (isClosed()) return;
+    const int row = record_.enterResult(resultText_, static_cast<uint32_t>(resultValue_));
     if (row < 0) return;
     replays_->resultEntered(static_cast<uint32_t>(resultValue_));
-    suspendForModal();
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    ++modalDepth_;
-    {
+    runModal([this, row] {
+        if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
         CMgNewRecordDlg dialog(record_.info(), row, description_, this);
-        connect(&dialog, &CMgNewRecordDlg::nameStored, this, &CMgFrame::saveRecord);
-        dialog.showNewRecord();
-    }
-    --modalDepth_;
-    resumeAfterModal();
+        const int closedBy = dialog.exec();
+        record_.enterName(row, dialog.name());
+        if (closedBy == kMgIdOk) showHighScores(row);
+    });
+}
+
+void CMgFrame::showHighScores(int highlightRow)
+{
+    CMgHighScoreDlg dialog(record_.info(), description_, highlightRow, this);
+    dialog.exec();
 }
 
 void CMgFrame::openHelp()
@@ -465,22 +454,6 @@ void CMgFrame::messageBox(const std::string& text, const std::string& caption, p
     --modalDepth_;
 }
 
-// Said once a run: the player needs to hear it, not at every later try. A
-// quit that a stop signal asked for (a logout, a service manager) must end
-// without waiting for anybody to close a box: stderr only.
-void CMgFrame::saveRecord()
-{
-    recordSaveFailed_ = !record_.save();
-    if (!recordSaveFailed_ || saveFailureTold_) return;
-    saveFailureTold_ = true;
-    std::fprintf(stderr,
-                 "porotta: can't save the player record (%s); the one stored before is kept\n",
-                 record_.saveError().c_str());
-    if (interactive_ && !pqStopSignalArrived())
-        mgMessageBox(nullptr, mgString(kStrRecordNotSaved).toStdString(), description_.title,
-                     pq::BoxIcon::Error);
-}
-
 // The session as the record keeps it when the program ends: a game still
 // going adds its time so far, and the window's restored position.
 void CMgFrame::noteSessionEnd()
@@ -490,16 +463,18 @@ void CMgFrame::noteSessionEnd()
     record_.setWindowPosition(at.x(), at.y());
 }
 
+void CMgFrame::markClosed() { stage_ = initialised() ? Stage::Closed : Stage::ClosedUnstarted; }
+
 bool CMgFrame::destroy()
 {
-    if (destroyed_) return false;
-    destroyed_ = true;
+    if (isClosed()) return false;
+    markClosed();
     replays_->stopWatching();
     if (runState_.state() != klRunStopped) replays_->roundStopped();
     if (record_.loaded()) noteSessionEnd();
     QWidget::hide();
     view_->destroy();
-    if (record_.loaded()) saveRecord();
+    record_.save();
     emit tickingChanged();
     emit frameDestroyed();
     return true;
@@ -507,13 +482,11 @@ bool CMgFrame::destroy()
 
 void CMgFrame::endWithoutWindow()
 {
-    if (destroyed_) return;
-    destroyed_ = true;
-    interactive_ = false;
-    if (record_.loaded()) {
-        noteSessionEnd();
-        saveRecord();
-    }
+    if (isClosed()) return;
+    markClosed();
+    record_.setInteractive(false);
+    if (record_.loaded()) noteSessionEnd();
+    record_.save();
     pack_.clear();
 }
 
@@ -542,7 +515,7 @@ void CMgFrame::noteRunStateChange(int before)
 void CMgFrame::watchChosenRow()
 {
     const int row = std::exchange(rowToWatch_, -1);
-    if (row < 0 || destroyed_ || !initialised_) return;
+    if (row < 0 || !isLive()) return;
     if (runState_.state() != klRunStopped) reset();
     std::string error;
     if (!replays_->watchRow(row, error)) messageBox(error, description_.title, pq::BoxIcon::Error);

@@ -2,14 +2,17 @@
 // module and its description, hosts the game view under the button bar,
 // implements the host services the module calls, keeps the run state with
 // the click and play-time accounting, runs the start-up step when the bar's
-// fly-in is done, opens the help page and the dialogs, and loads and saves
-// the player record. Everything runs on the GUI thread.
+// fly-in is done, and opens the help page and the dialogs. The player record
+// is CMgDesktopRecord's: the frame hands it a result, the name the new-record
+// dialog answered and the end of the session, and the record saves itself.
+// Everything runs on the GUI thread.
 //
-// Stages: constructed (module described) -> shown (showFrame: record loaded,
-// placed, bar flying in) -> ready (pack unpacked, module started, keys live,
-// ticking) -> destroyed (destroy(): record saved, loop told to end). The
-// module is ended and deleted, and the unpacked files removed, when the
-// object goes.
+// Its life is one Stage (below): opening (showFrame: record loaded, placed,
+// bar flying in) -> active or inactive (the start-up step: pack unpacked,
+// module started, keys live) -> closed (destroy(): record saved, loop told
+// to end). The module is ended and deleted, and the unpacked files removed,
+// when the object goes. Besides the player, a dialog or the loss of the focus
+// may hold the module paused (Hold), and the one that paused it resumes it.
 #pragma once
 #include <QMargins>
 #include <QPoint>
@@ -21,13 +24,12 @@
 #include <string>
 
 #include "dialogs/button_bar.h"
-#include "platform/qt/work_area_qt.h"
+#include "platform/qt/mg_view.h"
 #include "runtime/runtime.h"
 #include "shell/mg_desktop_record.h"
 #include "shell/mg_pack.h"
 #include "shell/mg_replay_desk.h"
 #include "shell/mg_run_state.h"
-#include "shell/mg_view.h"
 #include "shell/pack_format.h"
 
 class CFlexButton;
@@ -35,6 +37,25 @@ class CFlexButton;
 class CMgFrame final : public QWidget, public CMgHost, public pq::MainWindow {
     Q_OBJECT
 public:
+    // The frame's life. It moves down the list, except that a started frame
+    // goes between Active and Inactive with the application's activation.
+    enum class Stage {
+        Opening,          // made, then shown with the bar flying in: the view is ignored
+        Active,           // started, the program active: the module ticks (no dialog up)
+        Inactive,         // started, another program active: a running round waits paused
+        Closed,           // started, then destroyed or ended without a window
+        ClosedUnstarted,  // destroyed before the start-up step: the module never started
+        StartUpFailed,    // the start-up step failed: said, then closed (the program ends with 1)
+    };
+
+    // Who holds the module paused besides the player, and so takes the pause back.
+    enum class Hold {
+        None,        // nobody: a pause is the player's own and stays
+        Dialog,      // a dialog paused the running round: it resumes when the dialog closes
+        IdleDialog,  // a dialog paused the module between rounds: pause(0) when it closes
+        FocusLoss,   // the program lost the focus mid-round: it resumes when the focus is back
+    };
+
     // Describes the module at once. A null module (out of memory) leaves a
     // frame that shows nothing: showFrame() answers false.
     explicit CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId = pq::kPackResourceId);
@@ -68,9 +89,13 @@ public:
     // ticks it with 0. WM_MG_RESULT runs the new-record flow.
     void viewMessage(const pq::Message& m);
 
-    // What the pump reads.
-    bool initialised() const { return initialised_; }
-    bool active() const { return active_; }
+    Stage stage() const { return stage_; }
+    Hold hold() const { return hold_; }
+    // The start-up step started the module (it may have closed since).
+    bool initialised() const
+    {
+        return stage_ == Stage::Active || stage_ == Stage::Inactive || stage_ == Stage::Closed;
+    }
     // True while the pump may tick the module: ready, active, not destroyed
     // and no modal loop of the program running.
     bool mayTick() const;
@@ -83,9 +108,9 @@ public:
     // on counts as if it stopped now.
     uint32_t livePlayMs() const;
     // The last save of the record failed (the program then ends with 1).
-    bool recordSaveFailed() const { return recordSaveFailed_; }
+    bool recordSaveFailed() const { return record_.saveFailed(); }
     // The start-up step failed and closed the frame (the program then ends with 1).
-    bool startUpFailed() const { return startUpFailed_; }
+    bool startUpFailed() const { return stage_ == Stage::StartUpFailed; }
     CMgView* view() { return view_; }
     CMgButtonBar* bar() { return bar_; }
     CFlexButton* stopButton() const;
@@ -100,7 +125,7 @@ public:
 
     // Whether a failed save may ask the player to close a box; false once
     // the event loop has ended. Never after a stop signal (stderr only).
-    void setInteractive(bool interactive) { interactive_ = interactive; }
+    void setInteractive(bool interactive) { record_.setInteractive(interactive); }
 
     // Replays: recorded, kept and watched (mg_replay_desk.h).
     CMgReplayDesk& replays() { return *replays_; }
@@ -146,6 +171,9 @@ protected:
     void moveEvent(QMoveEvent* e) override;
 
 private:
+    bool isLive() const { return stage_ == Stage::Active || stage_ == Stage::Inactive; }
+    bool isClosed() const { return stage_ >= Stage::Closed; }
+    void markClosed();
     void placeFrame();
     // The whole window, frame included, once shown; before, with the frame
     // the window manager said it will draw.
@@ -163,16 +191,14 @@ private:
     void takeBackActivation();
     void openHelp();
     void handleResult();
+    void showHighScores(int highlightRow);
     void runDialog(int id);
-    void saveRecord();
     void noteSessionEnd();
     // Replays: the live run state's stops, the watching's start and end.
     void noteRunStateChange(int before);
     void watchChosenRow();
     void watchingEnded();
 
-    // The desktop's work area stands in for the fixed one while the frame lives.
-    pq::ScreenWorkArea workArea_;
     std::unique_ptr<CMgGame> game_;
     GameDescription description_;
     uint32_t packResourceId_;
@@ -185,17 +211,9 @@ private:
     QMargins expectedFrame_;  // none known: no frame
 
     // For the whole run.
-    bool active_ = false;
-    bool pausedByDeactivation_ = false;
-    bool initialised_ = false;
-    bool idleSuspended_ = false;
-    bool pausedForModal_ = false;
-    bool destroyed_ = false;
-    bool interactive_ = true;
-    bool saveFailureTold_ = false;
-    bool recordSaveFailed_ = false;  // the last save failed
-    bool startUpFailed_ = false;
-    int modalDepth_ = 0;
+    Stage stage_ = Stage::Opening;
+    Hold hold_ = Hold::None;
+    int modalDepth_ = 0;    // modal loops of the program running
     CMgRunState runState_;  // counts into the record
 
     std::unique_ptr<CMgReplayDesk> replays_;

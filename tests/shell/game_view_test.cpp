@@ -14,9 +14,9 @@
 
 #include "common/qt_test_app.h"
 #include "platform/clock.h"
+#include "platform/qt/mg_view.h"
 #include "platform/surface.h"
 #include "platform/system_palette.h"
-#include "shell/mg_view.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/mg_view.h"
+#include "platform/qt/mg_view.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -9,9 +9,9 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "platform/qt/message_box.h"
 #include "platform/surface.h"
 #include "platform/system_palette.h"
-#include "shell/message_box.h"
 
 namespace {
 
