@@ -127,7 +127,7 @@ TEST_F(ButtonBarTest, ButtonClicksBecomeCommandsAndHoverShowsTheirTips)
     }
     QApplication::processEvents();
     EXPECT_EQ((std::vector<int>{kCmdStop, kCmdExit}), commands);
-    EXPECT_TRUE(bar->button(kCmdStop)->isChecked());
+    EXPECT_TRUE(bar->button(kCmdStop)->GetCheck());
 
     ShowHoverTip(bar->button(kCmdVersion), -1, 0);
     runFor(clock, 200, [] { return mgHoverTipWindow()->isVisible(); });
