@@ -10,7 +10,7 @@
 #include "dialogs/slide_in.h"
 #include "dialogs/template_dialog.h"
 #include "records/mg_info.h"
-#include "runtime/runtime.h"
+#include "runtime/game_description.h"
 
 class CMgHeldKeys;
 class QLabel;
