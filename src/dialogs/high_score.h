@@ -54,7 +54,7 @@ private:
     const MgInfo& record_;
     const GameDescription& description_;
     const int highlightRow_;
-    MgSlideIn slide_;
+    CMgSlideIn slide_;
     bool slideStarted_ = false;
     QTimer slideTimer_;
     QImage tablePicture_;
