@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     pq::QtImageLoader toolkitImages;
     pq::setImageLoader(&toolkitImages);
     CMgApp app(argc, argv);
-    if (!pqQuitEventLoopOnSignals())
+    if (!mgQuitEventLoopOnSignals())
         std::fprintf(stderr, "porotta: stop signals will leave the unpacked assets behind\n");
 
     switch (app.initInstance()) {

@@ -139,7 +139,7 @@ int CMgApp::run()
     pump_ = std::make_unique<CMgPump>(*frame_);
     connect(frame_.get(), &CMgFrame::frameDestroyed, this, &QCoreApplication::quit);
     pump_->wake();
-    const int code = pqStopSignalArrived() ? 0 : exec();
+    const int code = mgStopSignalArrived() ? 0 : exec();
     frame_->setInteractive(false);
     frame_->destroy();  // a stop signal ends the loop with the frame still up
     return frame_->startUpFailed() ? 1 : code;
