@@ -95,9 +95,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "porotta: stop signals will leave the unpacked assets behind\n");
 
     switch (app.initInstance()) {
-    case CMgApp::Start::Run: break;
-    case CMgApp::Start::AlreadyRunning: return 0;
-    case CMgApp::Start::Failed: return 1;
+    case CMgApp::Start::kRun: break;
+    case CMgApp::Start::kAlreadyRunning: return 0;
+    case CMgApp::Start::kFailed: return 1;
     }
     const int code = app.run();
     if (const char* snapshot = std::getenv("PQ_SNAPSHOT"); snapshot && *snapshot)
