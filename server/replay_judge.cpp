@@ -15,7 +15,7 @@ ReplayJudge::~ReplayJudge() = default;
 bool ReplayJudge::open(std::string& error)
 {
     const std::lock_guard lock(mutex_);
-    if (!pack_.open(pq::kPackResourceId)) {
+    if (!pack_.open(kPackResourceId)) {
         error = "the game's resource pack can't be unpacked: " + pack_.lastError();
         return false;
     }

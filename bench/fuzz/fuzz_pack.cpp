@@ -50,24 +50,24 @@ bool sameBytes(const std::string& file, const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const pq::ResourceBytes bytes(data, size);
-    const auto directory = pq::readPackDirectory(bytes);
+    const auto directory = mgReadPackDirectory(bytes);
     // Thousands of empty entries would only measure the file system.
     if (directory && directory->size() > 64) return 0;
-    pq::registerResource(pq::kPackResourceType, kFuzzResourceId, bytes);
+    pq::registerResource(kPackResourceType, kFuzzResourceId, bytes);
     {
         CMgPack pack;
         const bool opened = pack.open(kFuzzResourceId);
         if (opened != directory.has_value()) std::abort();
         if (opened) {
             std::vector<std::string> files;
-            for (const pq::PackEntryInfo& e : *directory) {
+            for (const MgPackEntryInfo& e : *directory) {
                 if (e.name.find('\0') != std::string::npos)
                     continue;  // a C string can't ask for it
                 const char* path = pack.pathOf(e.name.c_str());
                 if (!path) std::abort();
                 files.emplace_back(path);
                 // The first entry whose own name leads to the same file owns it.
-                for (const pq::PackEntryInfo& owner : *directory)
+                for (const MgPackEntryInfo& owner : *directory)
                     if (owner.name.find('\0') == std::string::npos &&
                         pack.pathOf(owner.name.c_str()) == path) {
                         if (!sameBytes(contentsOf(path), data + owner.offset, owner.size))
@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     if (leftovers() != 0) std::abort();
-    pq::unregisterResource(pq::kPackResourceType, kFuzzResourceId);
+    pq::unregisterResource(kPackResourceType, kFuzzResourceId);
     return 0;
 }

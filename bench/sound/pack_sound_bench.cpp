@@ -30,7 +30,7 @@ void unpackAndLoad(benchmark::State& state, pq::AudioOutput* output)
     }
     for (auto _ : state) {
         CMgPack pack;
-        if (!pack.open(pq::kPackResourceId)) {
+        if (!pack.open(kPackResourceId)) {
             state.SkipWithError("the embedded pack did not open");
             break;
         }

@@ -119,15 +119,15 @@ int main(int argc, char** argv)
     // The back ends outlive the application, whose frame ends the game module.
     const DesktopBackEnds backEnds;
     CMgApp app(argc, argv);
-    if (!pqQuitEventLoopOnSignals())
+    if (!mgQuitEventLoopOnSignals())
         std::fprintf(stderr, "porotta: stop signals will leave the unpacked assets behind\n");
 
     switch (app.initInstance()) {
-    case CMgApp::Start::Run:
+    case CMgApp::Start::kRun:
         if (replay) app.frame()->watchOnStart(std::move(*replay));
         break;
-    case CMgApp::Start::AlreadyRunning: return 0;
-    case CMgApp::Start::Failed: return 1;
+    case CMgApp::Start::kAlreadyRunning: return 0;
+    case CMgApp::Start::kFailed: return 1;
     }
     const int code = app.run();
     if (const char* snapshot = std::getenv("PQ_SNAPSHOT"); snapshot && *snapshot)

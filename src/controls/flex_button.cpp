@@ -48,7 +48,7 @@ void CFlexButton::SetText(const QString& text)
     update();
 }
 
-void CFlexButton::setChecked(bool checked)
+void CFlexButton::SetCheck(bool checked)
 {
     checked_ = checked;
     update();

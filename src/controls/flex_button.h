@@ -76,8 +76,8 @@ public:
 
     Mode GetMode() const { return mode_; }
     int GetControlId() const { return controlId_; }
-    bool isChecked() const { return checked_; }
-    void setChecked(bool checked);
+    bool GetCheck() const { return checked_; }
+    void SetCheck(bool checked);
     bool IsPressed() const { return pressed_; }
     bool IsHovering() const { return hovering_; }
 

@@ -18,13 +18,13 @@ CLinkLabel::CLinkLabel(const QString& text, QWidget* parent) : QLabel(text, pare
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setToolTip(text);
-    applyColour();
+    ApplyColour();
 }
 
 void CLinkLabel::SetURL(const QString& url, const QString& tip)
 {
     url_ = url;
-    fitToText();
+    FitToText();
     if (!tip.isNull()) setToolTip(tip);
 }
 
@@ -33,17 +33,17 @@ void CLinkLabel::SetColours(int normal, int visited, int hover)
     if (normal != -1) normalColour_ = static_cast<uint32_t>(normal);
     if (visited != -1) visitedColour_ = static_cast<uint32_t>(visited);
     if (hover != -1) hoverColour_ = static_cast<uint32_t>(hover);
-    applyColour();
+    ApplyColour();
     repaint();
 }
 
-uint32_t CLinkLabel::textColour() const
+uint32_t CLinkLabel::GetTextColour() const
 {
     if (hovering_) return hoverColour_;
     return visited_ ? visitedColour_ : normalColour_;
 }
 
-void CLinkLabel::fitToText()
+void CLinkLabel::FitToText()
 {
     if (!autoSize) return;
     QRect r = geometry();
@@ -74,44 +74,44 @@ void CLinkLabel::changeEvent(QEvent* event)
     }
 }
 
-void CLinkLabel::enterEvent(QEnterEvent*) { setHovering(true); }
+void CLinkLabel::enterEvent(QEnterEvent*) { SetHovering(true); }
 
-void CLinkLabel::leaveEvent(QEvent*) { setHovering(false); }
+void CLinkLabel::leaveEvent(QEvent*) { SetHovering(false); }
 
 void CLinkLabel::mouseMoveEvent(QMouseEvent* event)
 {
-    setHovering(rect().contains(event->position().toPoint()));
+    SetHovering(rect().contains(event->position().toPoint()));
     QLabel::mouseMoveEvent(event);
 }
 
 void CLinkLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        openLink();
+        OpenLink();
     else
         QLabel::mousePressEvent(event);
 }
 
-void CLinkLabel::setHovering(bool hovering)
+void CLinkLabel::SetHovering(bool hovering)
 {
     if (hovering == hovering_) return;
     hovering_ = hovering;
-    applyColour();
+    ApplyColour();
     repaint();
 }
 
-void CLinkLabel::applyColour()
+void CLinkLabel::ApplyColour()
 {
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, QColor(mgRgbFromColourRef(textColour())));
+    colours.setColor(QPalette::WindowText, QColor(mgRgbFromColourRef(GetTextColour())));
     setPalette(colours);
 }
 
-void CLinkLabel::openLink()
+void CLinkLabel::OpenLink()
 {
     const QString address = url_.isEmpty() ? text() : url_;
     visited_ = pq::urlOpener().open(address.toStdString());
-    applyColour();
+    ApplyColour();
     repaint();
     if (visited_) return;
     QApplication::beep();

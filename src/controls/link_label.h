@@ -22,13 +22,13 @@ public:
     // Only with autoSize: height to the text (centred when aligned to the
     // vertical centre); width to the text when centred or right-aligned, the
     // given width when left-aligned.
-    void fitToText();
+    void FitToText();
 
-    QString url() const { return url_; }
-    bool isVisited() const { return visited_; }
-    bool isHovering() const { return hovering_; }
+    QString GetURL() const { return url_; }
+    bool IsVisited() const { return visited_; }
+    bool IsHovering() const { return hovering_; }
     // The text colour of the present state, as a colour value (red low).
-    uint32_t textColour() const;
+    uint32_t GetTextColour() const;
 
     bool autoSize = true;
 
@@ -40,9 +40,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void setHovering(bool hovering);
-    void applyColour();
-    void openLink();
+    void SetHovering(bool hovering);
+    void ApplyColour();
+    void OpenLink();
 
     uint32_t normalColour_ = 0xFF1010;
     uint32_t visitedColour_ = 0x400404;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-class MgAnimationState {
+class CMgAnimationState {
 public:
     static constexpr int kIdle = 0;
     static constexpr int kRunning = 1;

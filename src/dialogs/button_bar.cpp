@@ -182,7 +182,7 @@ void CMgButtonBar::openHomepage()
 
 void CMgButtonBar::startFlyIn(QWidget* frame, const QRect& viewRect)
 {
-    if (flyIn_ && flyIn_->state() != MgAnimationState::kIdle) return;
+    if (flyIn_ && flyIn_->state() != CMgAnimationState::kIdle) return;
     flyInFrame_ = frame;
     std::vector<CFlexButton*> buttons(buttons_.begin(), buttons_.end());
     flyIn_ = std::make_unique<CMgFlyIn>(frame, this, std::move(buttons), viewRect);
@@ -190,7 +190,7 @@ void CMgButtonBar::startFlyIn(QWidget* frame, const QRect& viewRect)
     flyIn_->start();
 }
 
-int CMgButtonBar::flyInState() const { return flyIn_ ? flyIn_->state() : MgAnimationState::kIdle; }
+int CMgButtonBar::flyInState() const { return flyIn_ ? flyIn_->state() : CMgAnimationState::kIdle; }
 
 void CMgButtonBar::finishFlyIn()
 {

@@ -82,7 +82,7 @@ void CMgFlyIn::start()
 
 void CMgFlyIn::stop()
 {
-    if (state_.value() == MgAnimationState::kIdle) return;
+    if (state_.value() == CMgAnimationState::kIdle) return;
     state_.requestStop();
     timer_.stop();
     dropOverlay();

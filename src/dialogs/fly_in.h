@@ -69,7 +69,7 @@ private:
     void dropOverlay();
     void finish();
 
-    MgAnimationState state_;
+    CMgAnimationState state_;
     QPointer<QWidget> frame_;
     QPointer<QWidget> bar_;
     std::vector<CFlexButton*> buttons_;

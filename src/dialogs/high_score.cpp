@@ -75,7 +75,7 @@ void CMgHighScoreDlg::selectRow(int row)
     if (row < -1 || row >= MgFilledScoreRows(record_) || row == selectedRow_) return;
     selectedRow_ = row;
     drawTable();
-    if (slide_.state() != MgAnimationState::kRunning) showImage(tablePicture_);
+    if (slide_.state() != CMgAnimationState::kRunning) showImage(tablePicture_);
 }
 
 void CMgHighScoreDlg::activateRow(int row)
@@ -142,15 +142,15 @@ void CMgHighScoreDlg::advanceSlide()
 {
     const uint32_t now = pq::clock().tickCount();
     switch (slide_.advance(now)) {
-    case MgSlideIn::Due::kFrame: drawSlideFrame(slide_.frame()); break;
-    case MgSlideIn::Due::kWholeTable:
+    case CMgSlideIn::Due::kFrame: drawSlideFrame(slide_.frame()); break;
+    case CMgSlideIn::Due::kWholeTable:
         showImage(tablePicture_);
         slideBuffer_ = QImage();
         break;
-    case MgSlideIn::Due::kStopped:
-    case MgSlideIn::Due::kNothing: break;
+    case CMgSlideIn::Due::kStopped:
+    case CMgSlideIn::Due::kNothing: break;
     }
-    if (slide_.state() == MgAnimationState::kRunning)
+    if (slide_.state() == CMgAnimationState::kRunning)
         slideTimer_.start(static_cast<int>(slide_.msUntilDue(pq::clock().tickCount())));
     else
         slideTimer_.stop();

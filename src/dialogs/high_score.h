@@ -16,7 +16,7 @@
 #include "dialogs/slide_in.h"
 #include "dialogs/template_dialog.h"
 #include "records/mg_info.h"
-#include "runtime/runtime.h"
+#include "runtime/game_description.h"
 
 class CMgHeldKeys;
 class QLabel;
@@ -81,7 +81,7 @@ private:
     std::function<bool(int)> playable_;
     int selectedRow_ = -1;
     int activatedRow_ = -1;
-    MgSlideIn slide_;
+    CMgSlideIn slide_;
     bool slideStarted_ = false;
     QTimer slideTimer_;
     QImage tablePicture_;

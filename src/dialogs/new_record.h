@@ -10,7 +10,7 @@
 #pragma once
 #include "dialogs/template_dialog.h"
 #include "records/mg_info.h"
-#include "runtime/runtime.h"
+#include "runtime/game_description.h"
 
 class QLineEdit;
 

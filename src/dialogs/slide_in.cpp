@@ -1,6 +1,6 @@
 #include "dialogs/slide_in.h"
 
-bool MgSlideIn::start(uint32_t now)
+bool CMgSlideIn::start(uint32_t now)
 {
     if (!state_.begin()) return false;
     frameIndex_ = -1;
@@ -8,7 +8,7 @@ bool MgSlideIn::start(uint32_t now)
     return true;
 }
 
-MgSlideIn::Due MgSlideIn::advance(uint32_t now)
+CMgSlideIn::Due CMgSlideIn::advance(uint32_t now)
 {
     if (state_.stopRequested()) {
         state_.end();
@@ -23,13 +23,13 @@ MgSlideIn::Due MgSlideIn::advance(uint32_t now)
     return Due::kFrame;
 }
 
-MgSlideFrame MgSlideIn::frame() const
+MgSlideFrame CMgSlideIn::frame() const
 {
     if (frameIndex_ < 0) return {};
     return {kFirstTop - kStep * frameIndex_, kStep * (frameIndex_ + 1)};
 }
 
-uint32_t MgSlideIn::msUntilDue(uint32_t now) const
+uint32_t CMgSlideIn::msUntilDue(uint32_t now) const
 {
     if (!state_.running()) return 0;
     return mgMsLeftInFrame(waitStart_, now, frameIndex_ < 0 ? kStartDelayMs : kFrameMs);

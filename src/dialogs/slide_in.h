@@ -13,7 +13,7 @@ struct MgSlideFrame {
     int rows = 0;  // how many rows from the top of the table
 };
 
-class MgSlideIn {
+class CMgSlideIn {
 public:
     static constexpr uint32_t kStartDelayMs = 150;
     static constexpr uint32_t kFrameMs = 20;
@@ -40,7 +40,7 @@ public:
     int state() const { return state_.value(); }
 
 private:
-    MgAnimationState state_;
+    CMgAnimationState state_;
     int frameIndex_ = -1;     // -1 during the first wait
     uint32_t waitStart_ = 0;  // when the wait or the current frame began
 };

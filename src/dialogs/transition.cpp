@@ -151,7 +151,7 @@ void CMgTransitionDlg::finish()
 
 void CMgTransitionDlg::stop()
 {
-    if (state_.value() != MgAnimationState::kIdle) {
+    if (state_.value() != CMgAnimationState::kIdle) {
         state_.requestStop();
         timer_.stop();
         state_.end();

@@ -56,7 +56,7 @@ private:
 
     MgTransitionTables tables_;
     QImage screenCopy_;
-    MgAnimationState state_;
+    CMgAnimationState state_;
     CMgFrameTimer timer_{this, &CMgTransitionDlg::onTimer};
     int frame_ = 0;  // the next frame to draw, over both phases
     QEventLoop* modalLoop_ = nullptr;

@@ -81,25 +81,25 @@ CMgApp::Start CMgApp::initInstance()
     frame_ = std::make_unique<CMgFrame>(std::unique_ptr<CMgGame>(klCreateGame()));
     if (!frame_->hasGame()) {
         std::fprintf(stderr, "porotta: out of memory\n");
-        return Start::Failed;
+        return Start::kFailed;
     }
     guard_ = std::make_unique<CMgInstanceGuard>();
     const std::string name = frame_->description().productCode;
     if (!guard_->enter(name, [this](const std::string& token) { bringForward(token); })) {
         if (!guard_->failed()) {
             tellAlreadyRunning(frame_->description().title, guard_->broughtForward());
-            return Start::AlreadyRunning;
+            return Start::kAlreadyRunning;
         }
         std::fprintf(stderr,
                      "porotta: no private runtime folder for the single-instance lock "
                      "(XDG_RUNTIME_DIR, the temporary folder, or the state folder that "
                      "keeps a fallback's name)\n");
-        return Start::Failed;
+        return Start::kFailed;
     }
     if (!guard_->unreachable().empty())
         std::fprintf(stderr, "porotta: a later start will not find this copy: %s\n",
                      guard_->unreachable().c_str());
-    return frame_->showFrame() ? Start::Run : Start::Failed;
+    return frame_->showFrame() ? Start::kRun : Start::kFailed;
 }
 
 // A later start asked this copy to come forward: a minimised frame is
@@ -123,7 +123,7 @@ int CMgApp::run()
     std::atexit(endOfProcess);
     connect(frame_.get(), &CMgFrame::frameDestroyed, this, &QCoreApplication::quit);
     pump_->wake();
-    const int code = pqStopSignalArrived() ? 0 : exec();
+    const int code = mgStopSignalArrived() ? 0 : exec();
     frame_->setInteractive(false);
     frame_->destroy();  // a stop signal ends the loop with the frame still up
     return frame_->startUpFailed() ? 1 : code;

@@ -15,9 +15,9 @@
 class CMgApp final : public QApplication {
 public:
     enum class Start {
-        Run,             // the first copy: go on to run()
-        AlreadyRunning,  // another copy was asked to come forward (said on a terminal): exit 0
-        Failed,          // no game module or no lock: said on stderr, exit 1
+        kRun,             // the first copy: go on to run()
+        kAlreadyRunning,  // another copy was asked to come forward (said on a terminal): exit 0
+        kFailed,          // no game module or no lock: said on stderr, exit 1
     };
 
     CMgApp(int& argc, char** argv);

@@ -82,7 +82,7 @@ void CMgDesktopRecord::tellSaveFailure()
     std::fprintf(stderr,
                  "porotta: can't save the player record (%s); the one stored before is kept\n",
                  store_.lastError().c_str());
-    if (interactive_ && !pqStopSignalArrived())
+    if (interactive_ && !mgStopSignalArrived())
         mgMessageBox(nullptr, mgString(kStrRecordNotSaved).toStdString(), title_,
                      pq::BoxIcon::Error);
 }

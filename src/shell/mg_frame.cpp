@@ -232,7 +232,7 @@ void CMgFrame::updateButtons()
     if (CFlexButton* start = bar_->button(kCmdStart)) start->setEnabled(stopped);
     if (CFlexButton* reset = bar_->button(kCmdReset)) reset->setEnabled(!stopped);
     if (CFlexButton* stop = stopButton()) {
-        stop->setChecked(runState_.state() == klRunPaused);
+        stop->SetCheck(runState_.state() == klRunPaused);
         stop->setEnabled(!stopped);
     }
 }
@@ -241,7 +241,7 @@ void CMgFrame::toggleStop()
 {
     CFlexButton* stop = stopButton();
     if (!stop || !stop->isEnabled()) return;
-    stop->setChecked(!stop->isChecked());
+    stop->SetCheck(!stop->GetCheck());
     setRunState(klRequestTogglePause);
 }
 

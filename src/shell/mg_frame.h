@@ -58,7 +58,7 @@ public:
 
     // Describes the module at once. A null module (out of memory) leaves a
     // frame that shows nothing: showFrame() answers false.
-    explicit CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId = pq::kPackResourceId);
+    explicit CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId = kPackResourceId);
     // Ends the module if it was started, deletes it, removes the unpacked files.
     ~CMgFrame() override;
     CMgFrame(const CMgFrame&) = delete;

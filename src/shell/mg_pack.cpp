@@ -31,7 +31,7 @@ bool CMgPack::open(uint32_t resourceId)
 {
     clear();
     lastError_.clear();
-    const auto pack = pq::findResource(pq::kPackResourceType, resourceId);
+    const auto pack = pq::findResource(kPackResourceType, resourceId);
     if (!pack) return fail("the program carries no resource pack " + std::to_string(resourceId));
 
     const std::string tempDir = pq::tempDirectory();
@@ -47,7 +47,7 @@ bool CMgPack::open(uint32_t resourceId)
         return true;
     };
     size_t cursor = 0;
-    if (!pq::walkPackDirectory(*pack, addEntry, &cursor))
+    if (!mgWalkPackDirectory(*pack, addEntry, &cursor))
         return fail(folderProblem.empty() ? "the resource pack's directory is corrupt"
                                           : folderProblem);
 

@@ -1,7 +1,5 @@
 #include "shell/pack_format.h"
 
-namespace pq {
-
 namespace {
 
 void appendLittleEndian32(std::vector<uint8_t>& out, uint32_t v)
@@ -11,23 +9,23 @@ void appendLittleEndian32(std::vector<uint8_t>& out, uint32_t v)
 
 }  // namespace
 
-uint32_t readLittleEndian32(const uint8_t* p)
+uint32_t mgReadLittleEndian32(const uint8_t* p)
 {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-bool walkPackDirectory(ResourceBytes pack, const PackEntryVisitor& visit, size_t* dataStart)
+bool mgWalkPackDirectory(pq::ResourceBytes pack, const MgPackEntryVisitor& visit, size_t* dataStart)
 {
-    if (pack.size() < kPackDirectoryOffset || readLittleEndian32(pack.data()) != kPackMagic)
+    if (pack.size() < kPackDirectoryOffset || mgReadLittleEndian32(pack.data()) != kPackMagic)
         return false;
-    const uint32_t count = readLittleEndian32(pack.data() + kPackCountOffset);
+    const uint32_t count = mgReadLittleEndian32(pack.data() + kPackCountOffset);
     size_t cursor = kPackDirectoryOffset;
     for (uint32_t i = 0; i < count; ++i) {
         if (pack.size() - cursor < kPackEntryHeaderSize) return false;
         const uint8_t* header = pack.data() + cursor;
-        if (readLittleEndian32(header) != kPackEntryMarker) return false;
-        const uint32_t nameLength = readLittleEndian32(header + 4);
-        const uint32_t size = readLittleEndian32(header + 8);
+        if (mgReadLittleEndian32(header) != kPackEntryMarker) return false;
+        const uint32_t nameLength = mgReadLittleEndian32(header + 4);
+        const uint32_t size = mgReadLittleEndian32(header + 8);
         cursor += kPackEntryHeaderSize;
         if (pack.size() - cursor < nameLength) return false;
         std::string_view name(reinterpret_cast<const char*>(pack.data() + cursor), nameLength);
@@ -38,16 +36,16 @@ bool walkPackDirectory(ResourceBytes pack, const PackEntryVisitor& visit, size_t
     return true;
 }
 
-std::optional<std::vector<PackEntryInfo>> readPackDirectory(ResourceBytes pack)
+std::optional<std::vector<MgPackEntryInfo>> mgReadPackDirectory(pq::ResourceBytes pack)
 {
-    std::vector<PackEntryInfo> entries;
+    std::vector<MgPackEntryInfo> entries;
     size_t offset = 0;
     auto collect = [&](std::string_view name, uint32_t size) {
-        entries.push_back(PackEntryInfo{std::string(name), 0, size});
+        entries.push_back(MgPackEntryInfo{std::string(name), 0, size});
         return true;
     };
-    if (!walkPackDirectory(pack, collect, &offset)) return std::nullopt;
-    for (PackEntryInfo& e : entries) {
+    if (!mgWalkPackDirectory(pack, collect, &offset)) return std::nullopt;
+    for (MgPackEntryInfo& e : entries) {
         if (pack.size() - offset < e.size) return std::nullopt;
         e.offset = offset;
         offset += e.size;
@@ -55,19 +53,17 @@ std::optional<std::vector<PackEntryInfo>> readPackDirectory(ResourceBytes pack)
     return entries;
 }
 
-std::vector<uint8_t> buildPack(const std::vector<PackFile>& files)
+std::vector<uint8_t> mgBuildPack(const std::vector<MgPackFile>& files)
 {
     std::vector<uint8_t> out;
     appendLittleEndian32(out, kPackMagic);
     appendLittleEndian32(out, static_cast<uint32_t>(files.size()));
-    for (const PackFile& f : files) {
+    for (const MgPackFile& f : files) {
         appendLittleEndian32(out, kPackEntryMarker);
         appendLittleEndian32(out, static_cast<uint32_t>(f.name.size()));
         appendLittleEndian32(out, static_cast<uint32_t>(f.data.size()));
         out.insert(out.end(), f.name.begin(), f.name.end());
     }
-    for (const PackFile& f : files) out.insert(out.end(), f.data.begin(), f.data.end());
+    for (const MgPackFile& f : files) out.insert(out.end(), f.data.begin(), f.data.end());
     return out;
 }
-
-}  // namespace pq

@@ -19,8 +19,6 @@
 
 #include "platform/resources.h"
 
-namespace pq {
-
 inline constexpr uint32_t kPackMagic = 0x54549022;
 inline constexpr uint32_t kPackEntryMarker = 0x98982133;
 inline constexpr std::string_view kPackResourceType = "PACK_DATA";
@@ -31,30 +29,29 @@ inline constexpr size_t kPackCountOffset = 4;
 inline constexpr size_t kPackDirectoryOffset = 8;
 inline constexpr size_t kPackEntryHeaderSize = 12;
 
-uint32_t readLittleEndian32(const uint8_t* p);
+uint32_t mgReadLittleEndian32(const uint8_t* p);
 
 // Checks the magic, then walks the directory entry by entry: checks the
 // marker and that the header and name lie inside the bytes, then calls
 // visit(name, size). Stops with false at the first bad entry or when visit
 // returns false. On success *dataStart is the offset of entry 0's data.
-using PackEntryVisitor = std::function<bool(std::string_view name, uint32_t size)>;
-bool walkPackDirectory(ResourceBytes pack, const PackEntryVisitor& visit, size_t* dataStart);
+using MgPackEntryVisitor = std::function<bool(std::string_view name, uint32_t size)>;
+bool mgWalkPackDirectory(pq::ResourceBytes pack, const MgPackEntryVisitor& visit,
+                         size_t* dataStart);
 
-struct PackEntryInfo {
+struct MgPackEntryInfo {
     std::string name;
     size_t offset = 0;  // of the entry's data, from the start of the pack
     uint32_t size = 0;
 };
 
 // The whole directory with data offsets; nothing when the pack is corrupt.
-std::optional<std::vector<PackEntryInfo>> readPackDirectory(ResourceBytes pack);
+std::optional<std::vector<MgPackEntryInfo>> mgReadPackDirectory(pq::ResourceBytes pack);
 
-struct PackFile {
+struct MgPackFile {
     std::string name;
     std::vector<uint8_t> data;
 };
 
 // Lays the files out as a pack, in the order given.
-std::vector<uint8_t> buildPack(const std::vector<PackFile>& files);
-
-}  // namespace pq
+std::vector<uint8_t> mgBuildPack(const std::vector<MgPackFile>& files);

@@ -28,9 +28,9 @@ void onSignal(int)
 
 }  // namespace
 
-bool pqStopSignalArrived() { return g_stopArrived; }
+bool mgStopSignalArrived() { return g_stopArrived; }
 
-bool pqQuitEventLoopOnSignals()
+bool mgQuitEventLoopOnSignals()
 {
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     auto* notifier =

@@ -7,8 +7,8 @@
 
 // Call once, after the QApplication exists. Returns false when the signals
 // could not be routed (the program then simply dies on them as before).
-bool pqQuitEventLoopOnSignals();
+bool mgQuitEventLoopOnSignals();
 
 // True once a stop signal was seen. One that came while only a nested loop ran
 // (the opening) ended that loop alone; the main loop must then not start.
-bool pqStopSignalArrived();
+bool mgStopSignalArrived();

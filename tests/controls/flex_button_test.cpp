@@ -165,7 +165,7 @@ TEST_F(FlexButtonEvents, CheckedCheckButtonHoveredShowsHoverSunkenThenChecked)
     auto* check = makeButton(&window, CFlexButton::kCheck, {60, 10, 34, 30});
     check->show();
     click(check);
-    ASSERT_TRUE(check->isChecked());
+    ASSERT_TRUE(check->GetCheck());
     EXPECT_EQ(CFlexButton::kChecked, check->GetDrawState());
 
     move(check, {5, 5});
@@ -178,7 +178,7 @@ TEST_F(FlexButtonEvents, CheckedCheckButtonHoveredShowsHoverSunkenThenChecked)
     EXPECT_EQ(CFlexButton::kChecked, check->GetDrawState());
     EXPECT_EQ(check->enters, check->leaves);
     click(check);
-    EXPECT_FALSE(check->isChecked());
+    EXPECT_FALSE(check->GetCheck());
 }
 
 TEST_F(FlexButtonEvents, RadioClickChecksItAndUnchecksTheGroup)
@@ -189,17 +189,17 @@ TEST_F(FlexButtonEvents, RadioClickChecksItAndUnchecksTheGroup)
     RecordingButton* outsider = makeButton(&window, CFlexButton::kRadio, {60, 50, 34, 30});
     CFlexButton::MakeGroup({a, b, c});
     for (CFlexButton* each : {a, b, c, outsider}) each->show();
-    a->setChecked(true);
-    outsider->setChecked(true);
+    a->SetCheck(true);
+    outsider->SetCheck(true);
 
     click(b);
-    EXPECT_FALSE(a->isChecked());
-    EXPECT_TRUE(b->isChecked());
-    EXPECT_FALSE(c->isChecked());
-    EXPECT_TRUE(outsider->isChecked());
+    EXPECT_FALSE(a->GetCheck());
+    EXPECT_TRUE(b->GetCheck());
+    EXPECT_FALSE(c->GetCheck());
+    EXPECT_TRUE(outsider->GetCheck());
 
     click(b);  // already checked: stays so, and still clicks
-    EXPECT_TRUE(b->isChecked());
+    EXPECT_TRUE(b->GetCheck());
     EXPECT_EQ(2, b->clicks);
 }
 
@@ -278,7 +278,7 @@ TEST_F(FlexButtonPaint, EdgeTable)
         RecordingButton* button = makeButton(&parent, c.mode, {0, 0, 34, 30});
         button->edgeStyle = c.edgeStyle;
         button->checkedHighlight = false;
-        button->setChecked(c.checked);
+        button->SetCheck(c.checked);
         const QImage image = button->paintState(c.state);
         const auto where = ::testing::Message()
                            << "edge " << c.edgeStyle << " mode " << c.mode << " state " << c.state;
@@ -296,7 +296,7 @@ TEST_F(FlexButtonPaint, EdgeTable)
 TEST_F(FlexButtonPaint, CheckedBackgroundUsesHighlightOrHalfwayToWhite)
 {
     RecordingButton* button = makeButton(&parent, CFlexButton::kCheck, {0, 0, 34, 30});
-    button->setChecked(true);
+    button->SetCheck(true);
     EXPECT_EQ(qRgb(224, 224, 224), button->paintState(CFlexButton::kChecked).pixel(17, 15));
 
     QPalette palette = testPalette();

@@ -56,8 +56,8 @@ TEST_F(LinkLabelTest, ALabelWithoutAnAddressOpensItsOwnText)
     press(label);
     ASSERT_EQ(1u, opener.opened.size());
     EXPECT_EQ("http://moru-pikota.example/", opener.opened[0]);
-    EXPECT_TRUE(label->isVisited());
-    EXPECT_EQ(0x400404u, label->textColour());
+    EXPECT_TRUE(label->IsVisited());
+    EXPECT_EQ(0x400404u, label->GetTextColour());
 }
 
 TEST_F(LinkLabelTest, VersionDialogColoursStayBlueAfterOpeningAndTurnRedUnderThePointer)
@@ -71,17 +71,17 @@ TEST_F(LinkLabelTest, VersionDialogColoursStayBlueAfterOpeningAndTurnRedUnderThe
     EXPECT_EQ(QColor(0x10, 0x10, 0xFF), label->palette().color(QPalette::WindowText));
 
     enter(label);
-    EXPECT_EQ(0x1010FFu, label->textColour());
+    EXPECT_EQ(0x1010FFu, label->GetTextColour());
     EXPECT_EQ(QColor(0xFF, 0x10, 0x10), label->palette().color(QPalette::WindowText));
     press(label);
     EXPECT_EQ(std::vector<std::string>{"http://home.example/"}, opener.opened);
     leave(label);
-    EXPECT_EQ(0xFF1010u, label->textColour());
+    EXPECT_EQ(0xFF1010u, label->GetTextColour());
 
     label->SetColours(-1, 0x123456, -1);  // -1 keeps a colour
-    EXPECT_EQ(0x123456u, label->textColour());
+    EXPECT_EQ(0x123456u, label->GetTextColour());
     enter(label);
-    EXPECT_EQ(0x1010FFu, label->textColour());
+    EXPECT_EQ(0x1010FFu, label->GetTextColour());
 }
 
 TEST_F(LinkLabelTest, AFailedOpenSaysSoAndShowsTheNormalColourAgain)
@@ -89,15 +89,15 @@ TEST_F(LinkLabelTest, AFailedOpenSaysSoAndShowsTheNormalColourAgain)
     auto* label = new CLinkLabel(QStringLiteral("http://home.example/"), &window);
     label->show();
     press(label);
-    ASSERT_TRUE(label->isVisited());
+    ASSERT_TRUE(label->IsVisited());
 
     opener.accept = false;
     answerNextBox();
     press(label);
     EXPECT_EQ(QStringList{QStringLiteral("エラー|リンクのオープンに失敗しました")}, boxes);
     EXPECT_EQ(QMessageBox::Critical, boxIcon);
-    EXPECT_FALSE(label->isVisited());
-    EXPECT_EQ(0xFF1010u, label->textColour());
+    EXPECT_FALSE(label->IsVisited());
+    EXPECT_EQ(0xFF1010u, label->GetTextColour());
 }
 
 struct FitCase {

@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     QObject::connect(bar, &CMgButtonBar::ready, [&] {
         std::printf("ready after %lld ms\n", static_cast<long long>(played.elapsed()));
         std::fflush(stdout);
-        bar->button(kCmdStop)->setChecked(true);
+        bar->button(kCmdStop)->SetCheck(true);
         bar->button(kCmdReset)->setEnabled(false);
         bar->button(kCmdHighScores)->setEnabled(false);
         CFlexButton* version = bar->button(kCmdVersion);

@@ -124,7 +124,7 @@ TEST_F(ButtonBarTest, ButtonClicksBecomeCommandsAndHoverShowsTheirTips)
     }
     QApplication::processEvents();
     EXPECT_EQ((std::vector<int>{kCmdStop, kCmdExit}), commands);
-    EXPECT_TRUE(bar->button(kCmdStop)->isChecked());
+    EXPECT_TRUE(bar->button(kCmdStop)->GetCheck());
 
     ShowHoverTip(bar->button(kCmdVersion), -1, 0);
     runFor(clock, 200, [] { return mgHoverTipWindow()->isVisible(); });
@@ -183,14 +183,14 @@ TEST_F(ButtonBarTest, FlyInShowsTheButtonsAndIsReadyAfterItsMinimumTime)
 {
     const uint32_t started = clock.tickCount();
     bar->startFlyIn(frame.get(), view->geometry());
-    EXPECT_EQ(MgAnimationState::kRunning, bar->flyInState());
+    EXPECT_EQ(CMgAnimationState::kRunning, bar->flyInState());
     uint32_t readyAt = 0;
     QObject::connect(bar, &CMgButtonBar::ready, &counter, [&] { readyAt = clock.tickCount(); });
     runFor(clock, 5000, [&] { return readies > 0; });
 
     ASSERT_EQ(1, readies);
     EXPECT_GE(readyAt - started, CMgFlyIn::kStartDelayMs + CMgFlyIn::kMinimumMs);
-    EXPECT_EQ(MgAnimationState::kIdle, bar->flyInState());
+    EXPECT_EQ(CMgAnimationState::kIdle, bar->flyInState());
     EXPECT_TRUE(bar->button(kCmdStart)->isVisible());
     EXPECT_TRUE(bar->button(kCmdExit)->isVisible());
     EXPECT_TRUE(bar->separator(1)->isVisible());
@@ -205,7 +205,7 @@ TEST_F(ButtonBarTest, FlyInPicturesArriveExactlyWhereTheButtonsShowThem)
     // Long enough for every picture to arrive, too short to end the fly-in.
     runFor(
         clock, 600, [] { return false; }, 1);
-    ASSERT_EQ(MgAnimationState::kRunning, bar->flyInState());
+    ASSERT_EQ(CMgAnimationState::kRunning, bar->flyInState());
     const QImage arrived = frame->grab().toImage();
     runFor(clock, 5000, [&] { return readies > 0; });
     ASSERT_EQ(1, readies);
@@ -232,9 +232,9 @@ TEST_F(ButtonBarTest, ClosingTheFrameDuringTheFlyInStopsItQuietly)
 {
     bar->startFlyIn(frame.get(), view->geometry());
     runFor(clock, 150, [] { return false; });
-    ASSERT_EQ(MgAnimationState::kRunning, bar->flyInState());
+    ASSERT_EQ(CMgAnimationState::kRunning, bar->flyInState());
     frame->close();
-    EXPECT_EQ(MgAnimationState::kIdle, bar->flyInState());
+    EXPECT_EQ(CMgAnimationState::kIdle, bar->flyInState());
     runFor(clock, 300, [] { return false; });
     EXPECT_EQ(0, readies);
     EXPECT_TRUE(bar->button(kCmdStart)->isHidden());

@@ -130,14 +130,14 @@ struct SlideRun {
     uint32_t wholeTableAt = 0;
 };
 
-SlideRun runSlide(MgSlideIn& slide, uint32_t start, std::optional<uint32_t> stopAt = {})
+SlideRun runSlide(CMgSlideIn& slide, uint32_t start, std::optional<uint32_t> stopAt = {})
 {
     SlideRun run;
-    for (uint32_t now = start; slide.state() != MgAnimationState::kIdle; ++now) {
+    for (uint32_t now = start; slide.state() != CMgAnimationState::kIdle; ++now) {
         if (now == stopAt) slide.requestStop();
         switch (slide.advance(now)) {
-        case MgSlideIn::Due::kFrame: run.frames.emplace_back(now, slide.frame()); break;
-        case MgSlideIn::Due::kWholeTable: run.wholeTableAt = now; break;
+        case CMgSlideIn::Due::kFrame: run.frames.emplace_back(now, slide.frame()); break;
+        case CMgSlideIn::Due::kWholeTable: run.wholeTableAt = now; break;
         default: break;
         }
     }
@@ -146,10 +146,10 @@ SlideRun runSlide(MgSlideIn& slide, uint32_t start, std::optional<uint32_t> stop
 
 TEST(SlideIn, WaitsThenSlidesTwelveFramesThenShowsTheTable)
 {
-    MgSlideIn slide;
+    CMgSlideIn slide;
     const uint32_t start = 0xFFFFFF00u;  // the tick count wraps during the slide
     ASSERT_TRUE(slide.start(start));
-    EXPECT_EQ(slide.state(), MgAnimationState::kRunning);
+    EXPECT_EQ(slide.state(), CMgAnimationState::kRunning);
     EXPECT_FALSE(slide.start(start));
     EXPECT_EQ(slide.msUntilDue(start + 10), 140u);
 
@@ -163,17 +163,17 @@ TEST(SlideIn, WaitsThenSlidesTwelveFramesThenShowsTheTable)
     }
     EXPECT_EQ(run.frames.back().second.top, 28);
     EXPECT_EQ(run.wholeTableAt, start + 150 + 12 * 20);
-    EXPECT_EQ(slide.state(), MgAnimationState::kIdle);
+    EXPECT_EQ(slide.state(), CMgAnimationState::kIdle);
 }
 
 TEST(SlideIn, AFrameLastsAtLeastTwentyMsFromWhenItWasDrawn)
 {
-    MgSlideIn slide;
+    CMgSlideIn slide;
     slide.start(0);
-    EXPECT_EQ(slide.advance(170), MgSlideIn::Due::kFrame);  // a late timer: the first frame
-    EXPECT_EQ(slide.advance(189), MgSlideIn::Due::kNothing);
+    EXPECT_EQ(slide.advance(170), CMgSlideIn::Due::kFrame);  // a late timer: the first frame
+    EXPECT_EQ(slide.advance(189), CMgSlideIn::Due::kNothing);
     EXPECT_EQ(slide.msUntilDue(189), 1u);
-    EXPECT_EQ(slide.advance(190), MgSlideIn::Due::kFrame);
+    EXPECT_EQ(slide.advance(190), CMgSlideIn::Due::kFrame);
     EXPECT_EQ(slide.frame().top, 198);
 }
 
@@ -189,12 +189,12 @@ TEST(SlideIn, AStopEndsTheSlideWithoutTheWholeTable)
         {"during the last frame", 150 + 11 * 20 + 19, 12},
     };
     for (const auto& c : cases) {
-        MgSlideIn slide;
+        CMgSlideIn slide;
         slide.start(0);
         const SlideRun run = runSlide(slide, 0, c.stopAt);
         EXPECT_EQ(run.frames.size(), c.framesDrawn) << c.what;
         EXPECT_EQ(run.wholeTableAt, 0u) << c.what;
-        EXPECT_EQ(slide.state(), MgAnimationState::kIdle) << c.what;
+        EXPECT_EQ(slide.state(), CMgAnimationState::kIdle) << c.what;
         EXPECT_TRUE(slide.start(1000)) << c.what << ": a new slide may start";
     }
 }

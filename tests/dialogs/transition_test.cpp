@@ -93,14 +93,14 @@ protected:
 TEST_F(TransitionRun, CompleteRunErasesEveryFigureAndIsDone)
 {
     transition.start();
-    EXPECT_EQ(MgAnimationState::kRunning, transition.transitionState());
+    EXPECT_EQ(CMgAnimationState::kRunning, transition.transitionState());
     EXPECT_EQ(QRect(70, 55, 180, 180), transition.geometry());  // S = 180
     runFor(200, [] { return false; });
     EXPECT_NE(transition.screen, transition.screenCopy());  // figures on it
     runFor(3000, [this] { return dones > 0; });
 
     ASSERT_EQ(1, dones);
-    EXPECT_EQ(MgAnimationState::kIdle, transition.transitionState());
+    EXPECT_EQ(CMgAnimationState::kIdle, transition.transitionState());
     EXPECT_EQ(transition.screen, transition.screenCopy());
     EXPECT_FALSE(transition.isVisible());
 }
@@ -110,7 +110,7 @@ TEST_F(TransitionRun, ClosingEarlyStopsItAndNothingFollows)
     transition.start();
     runFor(100, [] { return false; });
     transition.close();
-    EXPECT_EQ(MgAnimationState::kIdle, transition.transitionState());
+    EXPECT_EQ(CMgAnimationState::kIdle, transition.transitionState());
     runFor(1200, [] { return false; });
     EXPECT_EQ(0, dones);
 }
@@ -119,7 +119,7 @@ TEST_F(TransitionRun, ModalRunReturnsWhenClosed)
 {
     QTimer::singleShot(100, &transition, [this] { transition.close(); });
     transition.run();
-    EXPECT_EQ(MgAnimationState::kIdle, transition.transitionState());
+    EXPECT_EQ(CMgAnimationState::kIdle, transition.transitionState());
     QApplication::processEvents();
     EXPECT_EQ(0, dones);
 }

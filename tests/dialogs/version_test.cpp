@@ -53,16 +53,16 @@ TEST_F(VersionDlgTest, TheHomepageLinkIsBlueTurnsRedUnderThePointerAndOpensTheHo
     const QString homepage = mgString(kStrHomepage);
     EXPECT_TRUE(homepage.contains(".example"));
     EXPECT_EQ(link->text(), homepage);
-    EXPECT_EQ(link->url(), homepage);
+    EXPECT_EQ(link->GetURL(), homepage);
     EXPECT_EQ(link->toolTip(), QString("モルピコタ ホームページ"));
-    EXPECT_EQ(link->textColour(), 0xFF1010u);
+    EXPECT_EQ(link->GetTextColour(), 0xFF1010u);
     EXPECT_GE(link->width(), link->sizeHint().width()) << "the whole address shows";
     EXPECT_LE(link->geometry().right(), dlg.width());
 
     QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     QApplication::processEvents();
     EXPECT_EQ(opener.opened, std::vector<std::string>{homepage.toStdString()});
-    EXPECT_EQ(link->textColour(), 0xFF1010u) << "a visited link stays blue";
+    EXPECT_EQ(link->GetTextColour(), 0xFF1010u) << "a visited link stays blue";
 }
 
 TEST_F(VersionDlgTest, RankPathGivesTheTypedAddressOnlyAfterOk)

@@ -145,7 +145,7 @@ protected:
     CReplayVerifier& verifier()
     {
         if (!verifier_) {
-            EXPECT_TRUE(pack_.open(pq::kPackResourceId)) << pack_.lastError();
+            EXPECT_TRUE(pack_.open(kPackResourceId)) << pack_.lastError();
             verifier_.emplace([this](const char* name) { return pack_.pathOf(name); });
             std::string error;
             EXPECT_TRUE(verifier_->open(error)) << error;

@@ -124,7 +124,7 @@ protected:
         if (state == klRunPaused) frame->setRunState(klRequestTogglePause);
         calls.clear();
     }
-    bool stopChecked() const { return frame->stopButton()->isChecked(); }
+    bool stopChecked() const { return frame->stopButton()->GetCheck(); }
     bool stopEnabled() const { return frame->stopButton()->isEnabled(); }
 
     QtAppFirst app;

@@ -25,7 +25,7 @@ std::vector<uint8_t> bytesOf(const std::string& s)
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-std::vector<pq::PackFile> threeFiles()
+std::vector<MgPackFile> threeFiles()
 {
     return {{"ready.wav", bytesOf("RIFF-ready")},
             {"all.bmp", bytesOf("BM-picture-data")},
@@ -41,12 +41,12 @@ void poke32(std::vector<uint8_t>& pack, size_t offset, uint32_t v)
 // Points TMPDIR at a private folder so every file the pack makes is seen.
 class PackTest : public ::testing::Test {
 protected:
-    void TearDown() override { pq::unregisterResource(pq::kPackResourceType, kTestPackId); }
+    void TearDown() override { pq::unregisterResource(kPackResourceType, kTestPackId); }
 
     void install(std::vector<uint8_t> pack)
     {
         pack_ = std::move(pack);
-        pq::registerResource(pq::kPackResourceType, kTestPackId, pack_);
+        pq::registerResource(kPackResourceType, kTestPackId, pack_);
     }
 
     std::vector<uint8_t> pack_;
@@ -56,10 +56,10 @@ protected:
 
 TEST_F(PackTest, UnpacksEveryEntryIntoItsOwnTemporaryFile)
 {
-    install(pq::buildPack(threeFiles()));
+    install(mgBuildPack(threeFiles()));
     CMgPack pack;
     ASSERT_TRUE(pack.open(kTestPackId));
-    for (const pq::PackFile& f : threeFiles()) {
+    for (const MgPackFile& f : threeFiles()) {
         const char* path = pack.pathOf(f.name.c_str());
         ASSERT_NE(nullptr, path) << f.name;
         const std::filesystem::path p(path);
@@ -77,11 +77,11 @@ TEST_F(PackTest, LookupIgnoresAsciiCaseAndFindsTheFirstOfEqualNames)
 {
     // 0x83 0x41 and 0x83 0x61 are two different double-byte characters
     // whose second bytes happen to be 'A' and 'a'.
-    install(pq::buildPack({{"all.bmp", bytesOf("first")},
-                           {"ALL.BMP", bytesOf("second")},
-                           {"", bytesOf("nameless")},
-                           {"\x83\x41.wav", bytesOf("katakana a")},
-                           {"\x83\x61.wav", bytesOf("katakana small yu")}}));
+    install(mgBuildPack({{"all.bmp", bytesOf("first")},
+                         {"ALL.BMP", bytesOf("second")},
+                         {"", bytesOf("nameless")},
+                         {"\x83\x41.wav", bytesOf("katakana a")},
+                         {"\x83\x61.wav", bytesOf("katakana small yu")}}));
     CMgPack pack;
     ASSERT_TRUE(pack.open(kTestPackId));
     EXPECT_EQ(bytesOf("first"), readBytes(pack.pathOf("All.Bmp")));
@@ -97,7 +97,7 @@ TEST_F(PackTest, LookupIgnoresAsciiCaseAndFindsTheFirstOfEqualNames)
 
 TEST_F(PackTest, EmptyPackOpensWithoutFiles)
 {
-    install(pq::buildPack({}));
+    install(mgBuildPack({}));
     CMgPack pack;
     EXPECT_TRUE(pack.open(kTestPackId));
     EXPECT_EQ(nullptr, pack.pathOf("all.bmp"));
@@ -107,7 +107,7 @@ TEST_F(PackTest, EmptyPackOpensWithoutFiles)
 
 TEST_F(PackTest, ClearReopenAndDestructionRemoveTheFiles)
 {
-    install(pq::buildPack(threeFiles()));
+    install(mgBuildPack(threeFiles()));
     CMgPack pack;
     EXPECT_EQ(nullptr, pack.pathOf("go.wav"));  // before open
     ASSERT_TRUE(pack.open(kTestPackId));
@@ -132,10 +132,10 @@ TEST_F(PackTest, ClearReopenAndDestructionRemoveTheFiles)
 
 TEST_F(PackTest, CorruptPacksAreRefusedAndLeaveNoFile)
 {
-    const std::vector<uint8_t> good = pq::buildPack(threeFiles());
-    const size_t entry0 = pq::kPackDirectoryOffset;
-    const size_t entry1 = entry0 + pq::kPackEntryHeaderSize + 9;  // "ready.wav"
-    const size_t entry2 = entry1 + pq::kPackEntryHeaderSize + 7;  // "all.bmp"
+    const std::vector<uint8_t> good = mgBuildPack(threeFiles());
+    const size_t entry0 = kPackDirectoryOffset;
+    const size_t entry1 = entry0 + kPackEntryHeaderSize + 9;  // "ready.wav"
+    const size_t entry2 = entry1 + kPackEntryHeaderSize + 7;  // "all.bmp"
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -153,8 +153,8 @@ TEST_F(PackTest, CorruptPacksAreRefusedAndLeaveNoFile)
         {"only the magic", cut(4)},
         {"wrong magic", edited(0, 0x54549023)},
         {"bad marker of the last entry", edited(entry2, 0x98982134)},
-        {"count past the end", edited(pq::kPackCountOffset, 4)},
-        {"huge count", edited(pq::kPackCountOffset, 0xFFFFFFFF)},
+        {"count past the end", edited(kPackCountOffset, 4)},
+        {"huge count", edited(kPackCountOffset, 0xFFFFFFFF)},
         {"name length past the end", edited(entry2 + 4, 0x7FFFFFFF)},
         {"name length wrapping the cursor", edited(entry2 + 4, 0xFFFFFFFF)},
         {"size past the end", edited(entry1 + 8, 16)},
@@ -173,10 +173,10 @@ TEST_F(PackTest, CorruptPacksAreRefusedAndLeaveNoFile)
 
 TEST_F(PackTest, FailedOpenAfterAGoodOneLeavesNothing)
 {
-    install(pq::buildPack(threeFiles()));
+    install(mgBuildPack(threeFiles()));
     CMgPack pack;
     ASSERT_TRUE(pack.open(kTestPackId));
-    pq::unregisterResource(pq::kPackResourceType, kTestPackId);
+    pq::unregisterResource(kPackResourceType, kTestPackId);
     EXPECT_FALSE(pack.open(kTestPackId));  // missing resource
     EXPECT_EQ(nullptr, pack.pathOf("ready.wav"));
     EXPECT_TRUE(temp_.files().empty());
@@ -186,7 +186,7 @@ TEST_F(PackTest, FailedOpenAfterAGoodOneLeavesNothing)
 // says the pack itself is at fault.
 TEST_F(PackTest, FailedOpensSayWhy)
 {
-    install(pq::buildPack(threeFiles()));
+    install(mgBuildPack(threeFiles()));
     const std::string gone = (temp_.path() / "gone").string();
     const struct {
         std::string tmpDir;
@@ -211,7 +211,7 @@ TEST_F(PackTest, FailedOpensSayWhy)
     EXPECT_TRUE(temp_.files().empty());
 
     ::setenv("TMPDIR", temp_.path().c_str(), 1);
-    std::vector<uint8_t> cut = pq::buildPack(threeFiles());
+    std::vector<uint8_t> cut = mgBuildPack(threeFiles());
     cut.pop_back();
     install(cut);
     CMgPack pack;
@@ -237,7 +237,7 @@ TEST_F(PackTest, OpenRemovesTheLeftoversOfDeadRunsOnly)
     std::filesystem::create_directory(t / (dead + "fold01"));
     const bool foreign = ::chown((t / (dead + "other1")).c_str(), 65534, 65534) == 0;
 
-    install(pq::buildPack({}));
+    install(mgBuildPack({}));
     CMgPack pack;
     ASSERT_TRUE(pack.open(kTestPackId));
     std::vector<std::string> expected = {

@@ -41,17 +41,14 @@ ToolRun runTool(const std::string& args)
     return r;
 }
 
-pq::ResourceBytes embedded()
-{
-    return *pq::findResource(pq::kPackResourceType, pq::kPackResourceId);
-}
+pq::ResourceBytes embedded() { return *pq::findResource(kPackResourceType, kPackResourceId); }
 
-std::vector<pq::PackEntryInfo> directory() { return pq::readPackDirectory(embedded()).value(); }
+std::vector<MgPackEntryInfo> directory() { return mgReadPackDirectory(embedded()).value(); }
 
 TEST(PackToolTest, ListPrintsOffsetSizeAndNamePerEntry)
 {
     std::string expected;
-    for (const pq::PackEntryInfo& e : directory())
+    for (const MgPackEntryInfo& e : directory())
         expected += std::to_string(e.offset) + " " + std::to_string(e.size) + " " + e.name + "\n";
     const ToolRun r = runTool("pack list");
     EXPECT_EQ(0, r.exitCode);
@@ -74,7 +71,7 @@ TEST(PackToolTest, ExtractWritesEveryEntryAsAFile)
     const std::string target = (dir.path() / "assets").string();
     EXPECT_EQ(0, runTool("pack extract " + target).exitCode);
     const pq::ResourceBytes pack = embedded();
-    for (const pq::PackEntryInfo& e : directory()) {
+    for (const MgPackEntryInfo& e : directory()) {
         const auto begin = pack.begin() + static_cast<long>(e.offset);
         EXPECT_EQ(std::vector<uint8_t>(begin, begin + e.size),
                   readBytes(dir.path() / "assets" / e.name))

@@ -23,9 +23,9 @@ std::filesystem::path packSources()
 }
 
 // The files of resources/pack/ that exist, in the shipped order.
-std::vector<pq::PackFile> sourceFiles()
+std::vector<MgPackFile> sourceFiles()
 {
-    std::vector<pq::PackFile> files;
+    std::vector<MgPackFile> files;
     for (const char* name : kShippedOrder)
         if (std::filesystem::exists(packSources() / name))
             files.push_back({name, readBytes(packSources() / name)});
@@ -34,7 +34,7 @@ std::vector<pq::PackFile> sourceFiles()
 
 pq::ResourceBytes embedded()
 {
-    const auto pack = pq::findResource(pq::kPackResourceType, pq::kPackResourceId);
+    const auto pack = pq::findResource(kPackResourceType, kPackResourceId);
     EXPECT_TRUE(pack.has_value());
     return pack.value_or(pq::ResourceBytes{});
 }
@@ -42,7 +42,7 @@ pq::ResourceBytes embedded()
 TEST(ShippedPackTest, EmbeddedPackIsBuiltFromTheSourceFilesInOrder)
 {
     const pq::ResourceBytes pack = embedded();
-    const std::vector<uint8_t> expected = pq::buildPack(sourceFiles());
+    const std::vector<uint8_t> expected = mgBuildPack(sourceFiles());
     EXPECT_EQ(expected.size(), pack.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pack.begin(), pack.end()));
 }
@@ -53,7 +53,7 @@ TEST(ShippedPackTest, CompletePackHasTheShippedSizeAndDirectory)
         GTEST_SKIP() << "not every asset is in resources/pack yet";
     const pq::ResourceBytes pack = embedded();
     EXPECT_EQ(786937u, pack.size());
-    const auto directory = pq::readPackDirectory(pack);
+    const auto directory = mgReadPackDirectory(pack);
     ASSERT_TRUE(directory.has_value());
     ASSERT_EQ(8u, directory->size());
     EXPECT_EQ(165u, directory->front().offset);
@@ -70,9 +70,9 @@ TEST(ShippedPackTest, UnpacksToTheSourceFilesAndCleansUp)
     TmpDirOverride tmpDir(temp.path());
     {
         CMgPack pack;
-        ASSERT_TRUE(pack.open(pq::kPackResourceId));
+        ASSERT_TRUE(pack.open(kPackResourceId));
         const auto files = sourceFiles();
-        for (const pq::PackFile& f : files) {
+        for (const MgPackFile& f : files) {
             const char* path = pack.pathOf(f.name.c_str());
             ASSERT_NE(nullptr, path) << f.name;
             EXPECT_TRUE(f.data == readBytes(path)) << f.name << " differs from resources/pack";

@@ -40,9 +40,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string dir = argv[2];
-    std::vector<pq::PackFile> files;
+    std::vector<MgPackFile> files;
     for (int i = 3; i < argc; ++i) {
-        pq::PackFile f{argv[i], {}};
+        MgPackFile f{argv[i], {}};
         const std::string path = dir + "/" + f.name;
         if (!readFile(path, &f.data)) {
             std::fprintf(stderr, "packbuild: cannot read %s\n", path.c_str());
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         }
         files.push_back(std::move(f));
     }
-    if (!writeFile(argv[1], pq::buildPack(files))) {
+    if (!writeFile(argv[1], mgBuildPack(files))) {
         std::fprintf(stderr, "packbuild: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -32,14 +32,14 @@ int usage(FILE* out)
 
 std::optional<pq::ResourceBytes> embeddedPack()
 {
-    auto pack = pq::findResource(pq::kPackResourceType, pq::kPackResourceId);
+    auto pack = pq::findResource(kPackResourceType, kPackResourceId);
     if (!pack) std::fprintf(stderr, "porotta-tool pack: this program carries no resource pack\n");
     return pack;
 }
 
-std::optional<std::vector<pq::PackEntryInfo>> directoryOf(pq::ResourceBytes pack)
+std::optional<std::vector<MgPackEntryInfo>> directoryOf(pq::ResourceBytes pack)
 {
-    auto entries = pq::readPackDirectory(pack);
+    auto entries = mgReadPackDirectory(pack);
     if (!entries) std::fprintf(stderr, "porotta-tool pack: the resource pack is corrupt\n");
     return entries;
 }
@@ -53,8 +53,8 @@ bool isPlainFileName(std::string_view name)
 
 // Creates DIR/NAME as a new file (never through a link, owner-only) and
 // writes the data; on failure the error text says why.
-bool writeNewFile(int dirFd, const std::string& dir, const pq::PackEntryInfo& e,
-                  const uint8_t* data, std::string& error)
+bool writeNewFile(int dirFd, const std::string& dir, const MgPackEntryInfo& e, const uint8_t* data,
+                  std::string& error)
 {
     const std::string path = dir + "/" + e.name;
     const int fd =
@@ -102,7 +102,7 @@ int list(pq::ResourceBytes pack)
 {
     const auto entries = directoryOf(pack);
     if (!entries) return 1;
-    for (const pq::PackEntryInfo& e : *entries)
+    for (const MgPackEntryInfo& e : *entries)
         std::printf("%zu %u %s\n", e.offset, e.size, e.name.c_str());
     return 0;
 }
@@ -112,7 +112,7 @@ int extract(pq::ResourceBytes pack, const std::string& dir)
 {
     const auto entries = directoryOf(pack);
     if (!entries) return 1;
-    for (const pq::PackEntryInfo& e : *entries)
+    for (const MgPackEntryInfo& e : *entries)
         if (!isPlainFileName(e.name)) {
             std::fprintf(stderr, "porotta-tool pack: entry name '%s' is not a plain file name\n",
                          e.name.c_str());
@@ -122,7 +122,7 @@ int extract(pq::ResourceBytes pack, const std::string& dir)
     if (dirFd < 0) return 1;
     std::vector<std::string> made;
     std::string error;
-    for (const pq::PackEntryInfo& e : *entries) {
+    for (const MgPackEntryInfo& e : *entries) {
         if (!writeNewFile(dirFd, dir, e, pack.data() + e.offset, error)) {
             for (const std::string& name : made) ::unlinkat(dirFd, name.c_str(), 0);
             ::close(dirFd);

@@ -49,7 +49,7 @@ int verify(const std::string& path)
     std::string error;
     if (!readReplayFile(path, replay, error)) return fail("verify", error);
     CMgPack pack;
-    if (!pack.open(pq::kPackResourceId))
+    if (!pack.open(kPackResourceId))
         return fail("verify", "the embedded resource pack can't be unpacked: " + pack.lastError());
     CReplayVerifier verifier([&pack](const char* name) { return pack.pathOf(name); });
     if (!verifier.open(error)) return fail("verify", error);

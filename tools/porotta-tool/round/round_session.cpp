@@ -108,7 +108,7 @@ std::string formatTraceRow(uint32_t step, uint32_t ms)
 
 bool RoundSession::startGame(std::string& error)
 {
-    if (!pack_.open(pq::kPackResourceId)) {
+    if (!pack_.open(kPackResourceId)) {
         error = "the embedded resource pack can't be unpacked: " + pack_.lastError();
         return false;
     }
