@@ -139,7 +139,7 @@ bool CFlexButton::sunken(int state) const
     return state == kPushed || (mode_ != kPush && checked_);
 }
 
-// ---- hover (the capture of the original) ----------------------------------
+// ---- hover (held through a press until the release) -------------------------
 
 void CFlexButton::beginHover()
 {

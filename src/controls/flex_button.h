@@ -105,9 +105,12 @@ protected:
 private:
     using Group = std::vector<QPointer<CFlexButton>>;
 
-    // The hover is the mouse capture of the original: taken when the
-    // pointer comes over the button of an active window, lost on leaving,
-    // after a click without focus, or when the button can no longer be hit.
+    // The hover is tracked by the button itself rather than read from Qt's
+    // under-mouse flag, so that a press dragged off the button keeps it
+    // until the release decides: it begins when the pointer comes over the
+    // button of the active window and ends on leaving, after a click that
+    // leaves the button without focus, or when the button can no longer be
+    // hit (disabled, hidden, its window deactivated).
     void beginHover();
     void endHover();
     void press();

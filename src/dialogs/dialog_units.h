@@ -1,6 +1,9 @@
-// Dialog units to pixels, as the desktop's dialog manager of the original
-// platform computes them: each coordinate and each size is scaled on its
-// own, rounding to the nearest pixel.
+// Dialog units to pixels. The dialog templates are laid out in dialog units
+// (a quarter of the font's average letter width across, an eighth of its
+// height down) so they follow the dialog font; each coordinate and each size
+// is scaled on its own, rounding to the nearest pixel. A control's right
+// edge is therefore round(x) + round(width), which can be a pixel away from
+// round(x + width); the dialogs' pixel layouts are measured that way.
 #pragma once
 
 struct MgDialogBaseUnits {
