@@ -13,12 +13,13 @@ const char* const kRoundUsage =
     "Plays the game headless on a virtual clock. SCRIPT ('-' for standard input) holds\n"
     "one event a line, 'MS EVENT [X Y]': EVENT is down, up, rdown, rup, move X Y,\n"
     "start, pause or reset. Prints one line per finished round: 'result TEXT VALUE',\n"
-    "'fail spew' or 'fail timeout'; 'none' when no round finished.\n"
+    "'fail spew' or 'fail timeout'; 'none' when no round finished. VALUE is the score as\n"
+    "stored: 4294967295 minus the time in milliseconds, so larger is better.\n"
     "\n"
     "  --display-bits N     draw at 8, 15, 16, 24 or 32 bits per pixel\n"
     "  --trace FILE         CSV row of the play state after every logic step\n"
     "  --frame STEP:FILE    PNG of the picture drawn after logic step STEP (repeatable)\n"
-    "  --sounds FILE        one line per sound started or stopped\n"
+    "  --sounds FILE        text log, a line per sound: 'STEP play NAME [loop]', 'STEP stop NAME'\n"
     "  --until-ms N         stop after the tick of millisecond N\n";
 
 namespace {
