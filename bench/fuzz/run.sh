@@ -8,7 +8,9 @@
 #   bench/fuzz/run.sh [SECONDS_PER_TARGET [TARGET...]]   (default 60, every target)
 #
 # Needs clang and libclang-rt-14-dev (libFuzzer): apt-get install clang libclang-rt-14-dev
-# Corpora (build-fuzz/corpus-TARGET), crash files and logs go to build-fuzz/.
+# Corpora go to build-fuzz/corpus-TARGET/, inputs that make a target fail to
+# build-fuzz/artifacts-TARGET/; every target gets its turn, and the exit status
+# is 1 when any of them failed.
 # An input that makes a target fail belongs in bench/fuzz/regressions/TARGET/
 # with the fix, where the normal build's tests replay it.
 set -eu
@@ -51,18 +53,29 @@ cmake --build "$out" -j 2 --target $targets
 # The pack and picture targets write temporary files: give them a folder of their own.
 export TMPDIR="$out/tmp"
 mkdir -p "$TMPDIR"
+failed=""
 for target in $targets; do
     line=$(grep "^$target$tab" "$manifest")
     max_len=$(printf '%s\n' "$line" | cut -f2)
     corpus=$out/corpus-$target
-    mkdir -p "$corpus"
+    artifacts=$out/artifacts-$target
+    mkdir -p "$corpus" "$artifacts"
     echo "== $target for ${seconds}s"
     # The seeds (fields 3 on) become the arguments after the corpus; libFuzzer
-    # adds what it finds to the first folder only.
-    printf '%s\n' "$line" | cut -f3- | tr '\t' '\n' | {
-        set -- -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 "$corpus"
+    # adds what it finds to the first folder only. A failing target does not
+    # keep the others from their turn.
+    if ! printf '%s\n' "$line" | cut -f3- | tr '\t' '\n' | {
+        set -- -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 \
+            -artifact_prefix="$artifacts/" "$corpus"
         while IFS= read -r seed; do set -- "$@" "$seed"; done
         cd "$out" && "./bench/fuzz/$target" "$@"
-    }
+    }; then
+        failed="$failed $target"
+        echo "== $target failed; its input is in $artifacts/"
+    fi
 done
+if [ -n "$failed" ]; then
+    echo "fuzzing found failures in:$failed (inputs in $out/artifacts-TARGET/)" >&2
+    exit 1
+fi
 echo "fuzzing finished without a failure"
