@@ -39,7 +39,7 @@ void BM_VerifySixtySecondRound(benchmark::State& state)
     std::string error;
     const std::string bytes = recordTimeoutRound(error);
     CMgPack pack;
-    if (bytes.empty() || !pack.open(pq::kPackResourceId)) {
+    if (bytes.empty() || !pack.open(kPackResourceId)) {
         state.SkipWithError(error.empty() ? "no pack" : error.c_str());
         return;
     }
@@ -76,7 +76,7 @@ void BM_RoundPasses(benchmark::State& state)
     CReplayClock clock(time);
     pq::setClock(&clock);
     CMgPack pack;
-    if (!pack.open(pq::kPackResourceId)) {
+    if (!pack.open(kPackResourceId)) {
         state.SkipWithError("no pack");
         return;
     }

@@ -59,7 +59,7 @@ bool removeChecksumInto(const uint8_t* in, size_t n, bool front, uint8_t* out)
 // Round i rotates every byte but a[i] left by (a[i] mod 8), a[i] read as it
 // stands after rounds 0..i-1. So byte i ends up rotated by the sum of all
 // rounds' counts except its own: one pass finds the counts (each byte's
-// current value is its original rotated by the counts so far), a second
+// current value is its starting value rotated by the counts so far), a second
 // rotates each byte once. `counts` is scratch of m bytes.
 void mixBits(uint8_t* a, size_t m, uint8_t* counts)
 {

@@ -24,7 +24,9 @@ int usage(FILE* out)
     std::fprintf(out,
                  "usage: porotta-tool record show     print the current user's record as JSON\n"
                  "       porotta-tool record encode   364 raw bytes on stdin -> text on stdout\n"
-                 "       porotta-tool record decode   text on stdin -> 364 raw bytes on stdout\n");
+                 "       porotta-tool record decode   text on stdin -> 364 raw bytes on stdout\n"
+                 "A score's \"value\" is 4294967295 minus its time in milliseconds (larger is "
+                 "better).\n");
     return out == stdout ? 0 : 2;
 }
 
