@@ -40,3 +40,5 @@ int MgFilledScoreRows(const MgInfo& record)
     while (rows < kMgScoreRows && !rowIsEmpty(record.scores[rows])) ++rows;
     return rows;
 }
+
+void MgClearScores(MgInfo& record) { std::memset(record.scores, 0, sizeof record.scores); }

@@ -16,3 +16,7 @@ int MgInsertScore(MgInfo& record, std::string_view scoreText, uint32_t scoreValu
 
 // Rows in use: the number of rows before the first empty score text.
 int MgFilledScoreRows(const MgInfo& record);
+
+// Empties every row of the table; the totals, the name, the window position
+// and the identity stamp stay as they are.
+void MgClearScores(MgInfo& record);
