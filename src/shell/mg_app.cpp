@@ -8,6 +8,7 @@
 
 #include "platform/qt/url_opener_qt.h"
 #include "platform/url_opener.h"
+#include "shell/mg_options_control.h"
 #include "shell/quit_on_signal.h"
 
 namespace {
@@ -47,6 +48,11 @@ int& prepareToolkit(int& argc)
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+    if (const std::unique_ptr<CMgGame> game{klCreateGame()}) {
+        GameDescription description;
+        game->describe(description);
+        CMgOptionsControl::applyScaleAtStart(description.title);
+    }
     toolkitHandler = qInstallMessageHandler(endFailedToolkitStart);
     return argc;
 }
@@ -92,6 +98,7 @@ CMgApp::CMgApp(int& argc, char** argv) : QApplication(prepareToolkit(argc), argv
     setDesktopFileName(QStringLiteral("porotta"));
     // The game view has a native window (mg_view.cpp); its neighbours need none.
     setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    CMgOptionsControl::toolkitStarted();
     urlOpener_ = makeUrlOpener();
     pq::setUrlOpener(urlOpener_.get());
 }
@@ -128,6 +135,7 @@ CMgApp::Start CMgApp::initInstance()
     if (!guard_->unreachable().empty())
         std::fprintf(stderr, "porotta: a later start will not find this copy: %s\n",
                      guard_->unreachable().c_str());
+    if (skipOpening_) frame_->options().skipOpening();
     return frame_->showFrame() ? Start::Run : Start::Failed;
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "controls/flex_button.h"
@@ -25,6 +26,7 @@
 #include "records/mg_scores.h"
 #include "shell/help.h"
 #include "shell/message_box.h"
+#include "shell/mg_options_control.h"
 #include "shell/quit_on_signal.h"
 #include "shell/window_placement.h"
 
@@ -73,6 +75,7 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
       view_(new CMgView(sideOr(description_.width, klAreaWidth),
                         sideOr(description_.height, klAreaHeight), this)),
       bar_(new CMgButtonBar(this)),
+      options_(new CMgOptionsControl(*this)),
       programPath_(QCoreApplication::applicationFilePath().toStdString())
 {
     pq::setWorkArea(&workArea_);
@@ -123,17 +126,24 @@ bool CMgFrame::showFrame()
 {
     if (!game_) return false;
     record_.load(pq::workArea().size());
+    options_->load();
     placeFrame();
     setWindowTitle(QString::fromStdString(description_.title));
-    CMgTransitionDlg transition(
-        QRect(pos(), sizeHint() + (frameGeometry().size() - geometry().size())));
-    transition.run();
+    if (options_->playOpening()) {
+        CMgTransitionDlg transition(
+            QRect(pos(), sizeHint() + (frameGeometry().size() - geometry().size())));
+        transition.run();
+    }
     show();
     placeFrame();  // the decorations' size is only known now
+    options_->applyFullScreen();
     repaint();
     activateWindow();
     view_->setFocus();
-    bar_->startFlyIn(this, view_->geometry());
+    if (options_->playOpening())
+        bar_->startFlyIn(this, view_->geometry());
+    else
+        bar_->skipFlyIn(this);
     return true;
 }
 
@@ -165,6 +175,7 @@ void CMgFrame::startUp()
     }
     view_->setFocus();
     installKeys();
+    options_->installKeys();
     active_ = true;
     initialised_ = true;
     view_->reportPointer();
@@ -408,6 +419,39 @@ void CMgFrame::openHelp()
         messageBox(mgString(kStrHelpNotOpened).toStdString(), description_.title,
                    pq::BoxIcon::Error);
     });
+}
+
+void CMgFrame::holdButton(bool down)
+{
+    const pq::Point at = view_->cursorPos();
+    const pq::Point origin = view_->clientOrigin();
+    const intptr_t place = pq::packPoint(at.x - origin.x, at.y - origin.y);
+    viewMessage(pq::Message{view_, down ? pq::msg::LButtonDown : pq::msg::LButtonUp, 0, place});
+}
+
+void CMgFrame::clearHighScores()
+{
+    if (!record_.loaded()) return;
+    MgClearScores(record_.info());
+    saveRecord();
+}
+
+void CMgFrame::setFullScreenLayout(bool fullScreen)
+{
+    layout()->setSizeConstraint(fullScreen ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+    // Centred by margins: the bar and the view keep their fixed sizes.
+    const QSize room = screen() ? screen()->geometry().size() : size();
+    const QSize content = layout()->sizeHint();
+    const int sideMargin = fullScreen ? std::max(0, (room.width() - content.width()) / 2) : 0;
+    const int topMargin = fullScreen ? std::max(0, (room.height() - content.height()) / 2) : 0;
+    layout()->setContentsMargins(sideMargin, topMargin, sideMargin, topMargin);
+    setAutoFillBackground(fullScreen);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    if (fullScreen)
+        setPalette(colours);
+    else
+        setPalette(QPalette());
 }
 
 void CMgFrame::hide() { QWidget::hide(); }
