@@ -5,8 +5,10 @@ set -eu
 PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libopenal-dev libopenal1
  desktop-file-utils appstream clang-format
  libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-dejavu-core
- xvfb xauth xdotool x11-utils dbus-daemon libxcb1-dev libx11-dev
- libgl1-mesa-dev"
+ xvfb xauth xdotool x11-utils dbus-daemon libxcb1-dev libx11-dev openbox
+ libgl1-mesa-dev
+ libsqlite3-dev libcpp-httplib-dev libpqxx-dev libkainjow-mustache-dev postgresql
+ chromium chromium-driver python3-selenium wrk nginx-light"
 
 missing=""
 for p in $PACKAGES; do

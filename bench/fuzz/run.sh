@@ -2,10 +2,10 @@
 # Fuzzes every parser with libFuzzer for a bounded time each: the record
 # decoder, the stamp-file reader, the settings files' INI text, the BMP
 # reader, the RIFF wave reader, the resource pack directory, the round-script
-# parser, the request a second start sends the running copy and the replay
-# file. A clang build of its own (build-fuzz/ under the source root), so the
-# normal build never depends on clang. Seeds are the committed files
-# (bench/fuzz/seeds/, resources/pack/).
+# parser, the request a second start sends the running copy, the replay
+# file, and the ranking server's ranking text and form. A clang build of its
+# own (build-fuzz/ under the source root), so the normal build never depends
+# on clang. Seeds are the committed files (bench/fuzz/seeds/, resources/pack/).
 #
 #   bench/fuzz/run.sh [SECONDS_PER_TARGET [TARGET...]]   (default 60, every target)
 #
@@ -15,7 +15,7 @@ set -eu
 
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-"fuzz_mg_decode fuzz_stamp fuzz_profile_ini fuzz_bmp fuzz_riff_wave fuzz_pack fuzz_round_script fuzz_activate_request fuzz_replay"}
+targets=${*:-"fuzz_mg_decode fuzz_stamp fuzz_profile_ini fuzz_bmp fuzz_riff_wave fuzz_pack fuzz_round_script fuzz_activate_request fuzz_replay fuzz_ranking_text fuzz_form_fields"}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$root/build-fuzz
 cxx=${CXX_FUZZ:-clang++}
@@ -51,6 +51,8 @@ for target in $targets; do
     fuzz_activate_request) extra="$seeds/activate"; max_len=4200 ;;
     fuzz_replay) extra="$seeds/replay"; max_len=8192 ;;
     fuzz_profile_ini) extra="$seeds/ini"; max_len=4096 ;;
+    fuzz_ranking_text) extra="$seeds/ranking"; max_len=256 ;;
+    fuzz_form_fields) extra="$seeds/form"; max_len=9000 ;;
     *) extra=""; max_len=4096 ;;
     esac
     corpus=$out/corpus-$target

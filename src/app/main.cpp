@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "platform/audio_device.h"
+#include "app/desktop_back_ends.h"
 #include "platform/display.h"
-#include "platform/openal/openal_audio.h"
-#include "platform/qt/image_loader_qt.h"
+#include "replay/replay_store.h"
 #include "runtime/runtime.h"
 #include "shell/mg_app.h"
 #include "shell/quit_on_signal.h"
@@ -22,7 +22,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: porotta [--display-bits 8|15|16|24|32] [--no-opening] [--help] [--version]\n"
+    "usage: porotta [--display-bits 8|15|16|24|32] [--no-opening] [--replay FILE] [--help]\n"
+    "               [--version]\n"
     "\n"
     "Plays the game in a window: click into the picture (or press F5) to start, hold and\n"
     "release the left button (or Space) to drink; F6 pauses, F7 resets, Esc quits. M\n"
@@ -32,13 +33,15 @@ constexpr const char* kUsage =
     "  --display-bits N  draw as on a desktop of N bits per pixel (15: 16 bits with\n"
     "                    5-5-5 masks; 8: through the palette)\n"
     "  --no-opening      start at the title at once, without the opening\n"
+    "  --replay FILE     watch the round kept in FILE, then play (any click or key ends it)\n"
     "  --help            print this and exit\n"
     "  --version         print the version and exit\n"
     "\n"
     "Environment: PQ_DISPLAY_BITS (as --display-bits), PQ_TRACE (trace lines on stderr),\n"
     "PQ_SNAPSHOT=FILE (the last picture is written there as a PNG when the program ends),\n"
     "PQ_URL_LOG=FILE (pages the program would open in the browser are listed there instead),\n"
-    "TMPDIR (where the assets are unpacked), XDG_CONFIG_HOME (where the record is kept).\n";
+    "TMPDIR (where the assets are unpacked), XDG_CONFIG_HOME (where the record is kept),\n"
+    "XDG_DATA_HOME (the replays of the high-score table: porotta/replays there).\n";
 
 bool hasArgument(int argc, char** argv, const char* wanted)
 {
@@ -59,6 +62,25 @@ bool displayAvailable(int argc, char** argv)
 {
     return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") ||
            hasArgument(argc, argv, "-platform");
+}
+
+// Takes "--replay FILE" out of the arguments and reads the file. False with
+// `error` when the option has no file or the file is not a replay.
+bool takeReplayOption(int& argc, char** argv, std::optional<Replay>& replay, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--replay") != 0) continue;
+        if (i + 1 >= argc) {
+            error = "--replay needs a replay file";
+            return false;
+        }
+        replay.emplace();
+        if (!CReplayStore::load(argv[i + 1], *replay, error)) return false;
+        for (int j = i + 2; j <= argc; ++j) argv[j - 2] = argv[j];
+        argc -= 2;
+        return true;
+    }
+    return true;
 }
 
 int printVersion()
@@ -83,6 +105,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "porotta: %s\n", error.c_str());
         return 2;
     }
+    std::optional<Replay> replay;
+    if (!takeReplayOption(argc, argv, replay, error)) {
+        std::fprintf(stderr, "porotta: %s\n", error.c_str());
+        return 2;
+    }
     if (!displayAvailable(argc, argv)) {
         std::fprintf(stderr,
                      "porotta: no display to open the window on (neither DISPLAY nor "
@@ -93,18 +120,17 @@ int main(int argc, char** argv)
     // (the record's save then keeps the old file and says so) instead of
     // killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    // The services outlive the application, whose frame ends the game module.
-    pq::OpenAlAudioOutput openAl;
-    pq::setAudioOutput(&openAl);
-    pq::QtImageLoader toolkitImages;
-    pq::setImageLoader(&toolkitImages);
+    // The back ends outlive the application, whose frame ends the game module.
+    const DesktopBackEnds backEnds;
     CMgApp app(argc, argv);
     if (!pqQuitEventLoopOnSignals())
         std::fprintf(stderr, "porotta: stop signals will leave the unpacked assets behind\n");
 
     if (hasArgument(argc, argv, "--no-opening")) app.skipOpening();
     switch (app.initInstance()) {
-    case CMgApp::Start::Run: break;
+    case CMgApp::Start::Run:
+        if (replay) app.frame()->watchOnStart(std::move(*replay));
+        break;
     case CMgApp::Start::AlreadyRunning: return 0;
     case CMgApp::Start::Failed: return 1;
     }

@@ -42,7 +42,7 @@ CFlexButton::CFlexButton(QWidget* parent, Mode mode, int controlId)
 
 CFlexButton::~CFlexButton() = default;
 
-void CFlexButton::setText(const QString& text)
+void CFlexButton::SetText(const QString& text)
 {
     text_ = text;
     update();
@@ -90,7 +90,7 @@ void CFlexButton::SetIcon(const QImage& icon)
     grayDisabled = true;
 }
 
-void CFlexButton::makeGroup(const std::vector<CFlexButton*>& buttons)
+void CFlexButton::MakeGroup(const std::vector<CFlexButton*>& buttons)
 {
     auto group = std::make_shared<Group>();
     for (CFlexButton* button : buttons) {
@@ -114,7 +114,7 @@ void CFlexButton::UncheckGroup()
     }
 }
 
-const CFlexPicture* CFlexButton::pictureFor(int state) const
+const CFlexPicture* CFlexButton::PictureFor(int state) const
 {
     if (state >= 0 && state < kStateCount && pictures_[state]) return pictures_[state].get();
     return pictures_[kNormal].get();
@@ -122,7 +122,7 @@ const CFlexPicture* CFlexButton::pictureFor(int state) const
 
 const CFlexPicture* CFlexButton::GetCurrentPicture() const
 {
-    const CFlexPicture* picture = pictureFor(GetDrawState());
+    const CFlexPicture* picture = PictureFor(GetDrawState());
     return picture && !picture->icon ? picture : nullptr;
 }
 
@@ -134,14 +134,14 @@ int CFlexButton::GetDrawState() const
     return pressed_ ? kPushed : kHover;
 }
 
-bool CFlexButton::sunken(int state) const
+bool CFlexButton::IsSunken(int state) const
 {
     return state == kPushed || (mode_ != kPush && checked_);
 }
 
-// ---- hover (the capture of the original) ----------------------------------
+// ---- hover (the pointer held while it is over the button) ------------------
 
-void CFlexButton::beginHover()
+void CFlexButton::BeginHover()
 {
     if (hovering_ || !isEnabled() || !isVisible() || !isActiveWindow()) return;
     hovering_ = true;
@@ -150,7 +150,7 @@ void CFlexButton::beginHover()
     OnHoverEnter();
 }
 
-void CFlexButton::endHover()
+void CFlexButton::EndHover()
 {
     if (!hovering_) return;
     hovering_ = false;
@@ -159,24 +159,24 @@ void CFlexButton::endHover()
     update();
 }
 
-void CFlexButton::enterEvent(QEnterEvent*) { beginHover(); }
+void CFlexButton::enterEvent(QEnterEvent*) { BeginHover(); }
 
 void CFlexButton::leaveEvent(QEvent*)
 {
     // While pressed the pointer may leave and come back: the moves decide.
     if (!hovering_ || pressed_) return;
     inside_ = false;
-    endHover();
+    EndHover();
 }
 
 void CFlexButton::mouseMoveEvent(QMouseEvent* event)
 {
     const bool inside = rect().contains(event->position().toPoint());
-    if (!hovering_ && inside) beginHover();
+    if (!hovering_ && inside) BeginHover();
     if (!hovering_) return;
     if (!pressed_ && !inside) {
         inside_ = false;
-        endHover();
+        EndHover();
         return;
     }
     if (pressed_ && inside != inside_) update();
@@ -186,16 +186,16 @@ void CFlexButton::mouseMoveEvent(QMouseEvent* event)
 void CFlexButton::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    press();
+    Press();
 }
 
 void CFlexButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
-    press();
+    Press();
 }
 
-void CFlexButton::press()
+void CFlexButton::Press()
 {
     if (pressed_) return;
     pressed_ = true;
@@ -217,7 +217,7 @@ void CFlexButton::mouseReleaseEvent(QMouseEvent* event)
     if (!pressed_) return;
     pressed_ = false;
     if (!rect().contains(event->position().toPoint())) {
-        endHover();
+        EndHover();
         update();
         return;
     }
@@ -229,7 +229,7 @@ void CFlexButton::mouseReleaseEvent(QMouseEvent* event)
     }
     update();
     QMetaObject::invokeMethod(this, &CFlexButton::clicked, Qt::QueuedConnection);
-    if (!hasFocus()) endHover();
+    if (!hasFocus()) EndHover();
 }
 
 void CFlexButton::focusInEvent(QFocusEvent* event)
@@ -249,7 +249,7 @@ void CFlexButton::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
-        if (!isEnabled()) endHover();
+        if (!isEnabled()) EndHover();
         update();
     }
 }
@@ -257,13 +257,13 @@ void CFlexButton::changeEvent(QEvent* event)
 bool CFlexButton::event(QEvent* event)
 {
     // Every widget of a window that loses the activation hears of it here.
-    if (event->type() == QEvent::WindowDeactivate) endHover();
+    if (event->type() == QEvent::WindowDeactivate) EndHover();
     return QWidget::event(event);
 }
 
 void CFlexButton::hideEvent(QHideEvent* event)
 {
-    endHover();
+    EndHover();
     QWidget::hideEvent(event);
 }
 
@@ -280,7 +280,7 @@ void CFlexButton::DrawButton(QPainter& painter, int state, const QRect& rect)
     DrawBackground(painter, state, rect);
     DrawContent(painter, state, rect);
     if (focusable && hasFocus()) DrawFocus(painter, state, rect);
-    if (edgeStyle != 3) DrawEdge(painter, state, rect);
+    if (edgeStyle != kEdgeNone) DrawEdge(painter, state, rect);
 }
 
 void CFlexButton::DrawBackground(QPainter& painter, int state, const QRect& rect)
@@ -298,7 +298,7 @@ void CFlexButton::DrawBackground(QPainter& painter, int state, const QRect& rect
 
 void CFlexButton::DrawContent(QPainter& painter, int state, const QRect& rect)
 {
-    const CFlexPicture* picture = pictureFor(state);
+    const CFlexPicture* picture = PictureFor(state);
     const QSize textSize =
         text_.isEmpty() ? QSize() : QFontMetrics(font()).size(Qt::TextShowMnemonic, text_);
     const int W = rect.width();
@@ -311,31 +311,32 @@ void CFlexButton::DrawContent(QPainter& painter, int state, const QRect& rect)
     QPoint pictureAt;
     QPoint textAt;
     if (picture && !text_.isEmpty()) {
-        if (contentLayout & 0x1000) {
-            const int g = (H - h - cy - 3) / 2;
-            if (contentLayout == 0x1001) {
-                pictureAt = {(W - w) / 2, g};
-                textAt = {(W - cx) / 2, g + h + 3};
-            } else {
-                pictureAt = {(W - w) / 2, g + cy + 3};
-                textAt = {(W - cx) / 2, g};
-            }
-        } else {
-            const int k = (W - w - cx - 5) / 2;
-            if (contentLayout == 1) {
-                pictureAt = {k, (H - h) / 2};
-                textAt = {k + w + 5, (H - cy) / 2};
-            } else {
-                pictureAt = {k + cx + 5, (H - h) / 2};
-                textAt = {k, (H - cy) / 2};
-            }
+        const int g = (H - h - cy - 3) / 2;  // top of the two stacked
+        const int k = (W - w - cx - 5) / 2;  // left of the two side by side
+        switch (contentLayout) {
+        case kPictureAbove:
+            pictureAt = {(W - w) / 2, g};
+            textAt = {(W - cx) / 2, g + h + 3};
+            break;
+        case kPictureBelow:
+            pictureAt = {(W - w) / 2, g + cy + 3};
+            textAt = {(W - cx) / 2, g};
+            break;
+        case kPictureLeft:
+            pictureAt = {k, (H - h) / 2};
+            textAt = {k + w + 5, (H - cy) / 2};
+            break;
+        case kPictureRight:
+            pictureAt = {k + cx + 5, (H - h) / 2};
+            textAt = {k, (H - cy) / 2};
+            break;
         }
     } else if (picture) {
         pictureAt = {(W - w) / 2, (H - h) / 2};
     } else {
         textAt = {(W - cx) / 2, (H - cy) / 2};
     }
-    const QPoint shift = rect.topLeft() + (sunken(state) ? QPoint(1, 1) : QPoint(0, 0));
+    const QPoint shift = rect.topLeft() + (IsSunken(state) ? QPoint(1, 1) : QPoint(0, 0));
 
     if (picture) {
         if (state == kDisabled && grayDisabled) {
@@ -399,8 +400,8 @@ void CFlexButton::DrawEdge(QPainter& painter, int state, const QRect& rect)
         draw3dRect(painter, inner, face, shadow);
     };
 
-    if (sunken(state)) {
-        if (edgeStyle == 2) {
+    if (IsSunken(state)) {
+        if (edgeStyle == kEdgeDouble) {
             draw3dRect(painter, rect, black, light);
             draw3dRect(painter, inner, shadow, face);
         } else {
@@ -408,7 +409,8 @@ void CFlexButton::DrawEdge(QPainter& painter, int state, const QRect& rect)
         }
         return;
     }
-    if (edgeStyle == 2) return doubleRaised();
+    if (edgeStyle == kEdgeDouble) return doubleRaised();
     const bool hoverLook = state == kHover || state == kPushedOutside;
-    if (hoverLook || (edgeStyle == 1 && (state == kNormal || state == kDisabled))) raised();
+    if (hoverLook || (edgeStyle == kEdgeRaised && (state == kNormal || state == kDisabled)))
+        raised();
 }

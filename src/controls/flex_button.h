@@ -32,6 +32,23 @@ public:
     };
     static constexpr int kStateCount = 6;
 
+    // Where the picture sits beside its text (a button with only one of the
+    // two centres it).
+    enum ContentLayout : int {
+        kPictureRight = 0,
+        kPictureLeft = 1,
+        kPictureBelow = 0x1000,
+        kPictureAbove = 0x1001,
+    };
+    // The button's edge: sunken while pushed, or checked in check and radio
+    // mode (but for kEdgeNone); otherwise as named.
+    enum EdgeStyle : int {
+        kEdgeFlat = 0,    // none until hovered, then raised
+        kEdgeRaised = 1,  // always raised
+        kEdgeDouble = 2,  // two pixels deep, raised or sunken
+        kEdgeNone = 3,    // no edge in any state
+    };
+
     explicit CFlexButton(QWidget* parent = nullptr, Mode mode = kPush, int controlId = 0);
     ~CFlexButton() override;
 
@@ -50,32 +67,29 @@ public:
     int GetDrawState() const;
 
     // Makes `buttons` one radio group (a button belongs to one group).
-    static void makeGroup(const std::vector<CFlexButton*>& buttons);
+    static void MakeGroup(const std::vector<CFlexButton*>& buttons);
 
     // The button's own text, drawn beside or under the picture; an
     // ampersand underlines the next character.
-    QString text() const { return text_; }
-    void setText(const QString& text);
+    QString GetText() const { return text_; }
+    void SetText(const QString& text);
 
-    Mode mode() const { return mode_; }
-    int controlId() const { return controlId_; }
+    Mode GetMode() const { return mode_; }
+    int GetControlId() const { return controlId_; }
     bool isChecked() const { return checked_; }
     void setChecked(bool checked);
-    bool isPressed() const { return pressed_; }
-    bool isHovering() const { return hovering_; }
+    bool IsPressed() const { return pressed_; }
+    bool IsHovering() const { return hovering_; }
 
     // 1: a disabled button draws its picture greyed; 0: the disabled state's
     // own picture unchanged.
     bool grayDisabled = true;
     // The checked state fills the background with the highlight colour.
     bool checkedHighlight = true;
-    // Arrangement of picture and text: 1 picture left of the text, 0x1001
-    // picture above; see DrawContent.
-    int contentLayout = 1;
+    ContentLayout contentLayout = kPictureLeft;
     // The button takes the keyboard focus and shows a focus rectangle.
     bool focusable = false;
-    // 0 flat until hovered, 1 raised, 2 double, 3 no edge.
-    int edgeStyle = 0;
+    EdgeStyle edgeStyle = kEdgeFlat;
 
 signals:
     void clicked();
@@ -105,14 +119,14 @@ protected:
 private:
     using Group = std::vector<QPointer<CFlexButton>>;
 
-    // The hover is the mouse capture of the original: taken when the
-    // pointer comes over the button of an active window, lost on leaving,
-    // after a click without focus, or when the button can no longer be hit.
-    void beginHover();
-    void endHover();
-    void press();
-    bool sunken(int state) const;
-    const CFlexPicture* pictureFor(int state) const;
+    // The hover stands for holding the mouse: taken when the pointer comes
+    // over the button of an active window, lost on leaving, after a click
+    // without focus, or when the button can no longer be hit.
+    void BeginHover();
+    void EndHover();
+    void Press();
+    bool IsSunken(int state) const;
+    const CFlexPicture* PictureFor(int state) const;
 
     Mode mode_;
     int controlId_;

@@ -5,7 +5,7 @@
 // A button destroyed under the pointer takes its tip with it.
 CFlexTipButton::~CFlexTipButton()
 {
-    if (isHovering()) HideHoverTip();
+    if (IsHovering()) HideHoverTip();
 }
 
 void CFlexTipButton::OnHoverEnter() { ShowHoverTip(this, -1, kTipDelayMs); }

@@ -15,8 +15,8 @@ namespace {
 // request then makes a new one.
 struct HoverTipState {
     QPointer<CHoverTip> window;
-    HoverTipStrings strings = nullptr;
-    HoverTipTimer startTimer;
+    MgHoverTipStrings strings = nullptr;
+    MgHoverTipTimer startTimer;
     QSize size;
     int timerId = 0;  // raised by every show request
     bool hidden = false;
@@ -38,7 +38,7 @@ void onTipTimer(int id)
     HoverTipState& tip = tipState();
     if (id != tip.timerId || tip.hidden || !tip.window) return;  // overtaken
     const QPoint pointer = QCursor::pos();
-    const PointerImage arrow = arrowPointerImage();
+    const MgPointerImage arrow = mgArrowPointerImage();
     tip.window->setGeometry(
         QRect(QPoint(pointer.x(), pointer.y() + arrow.height - arrow.hotSpotY), tip.size));
     tip.window->show();
@@ -56,7 +56,7 @@ CHoverTip::CHoverTip(QWidget* owner)
     setFont(mgUiFont(9));
 }
 
-void CHoverTip::setText(const QString& text)
+void CHoverTip::SetText(const QString& text)
 {
     text_ = text;
     update();
@@ -81,16 +81,16 @@ int ShowHoverTip(QWidget* control, int textId, int delayMs)
 
     if (textId == -1) {
         const auto* button = qobject_cast<const CFlexButton*>(control);
-        textId = button ? button->controlId() : 0;
+        textId = button ? button->GetControlId() : 0;
     }
-    tip.window->setText(tip.strings ? tip.strings(textId) : QString());
+    tip.window->SetText(tip.strings ? tip.strings(textId) : QString());
     const QSize text =
-        QFontMetrics(tip.window->font()).size(Qt::TextSingleLine, tip.window->text());
+        QFontMetrics(tip.window->font()).size(Qt::TextSingleLine, tip.window->GetText());
     tip.size = text + QSize(6, 4);
 
     const int id = ++tip.timerId;
     tip.hidden = false;
-    const HoverTipTimer& start = tip.startTimer ? tip.startTimer : startToolkitTimer;
+    const MgHoverTipTimer& start = tip.startTimer ? tip.startTimer : startToolkitTimer;
     start(delayMs, tip.window, [id] { onTipTimer(id); });
     return 1;
 }
@@ -103,13 +103,13 @@ void HideHoverTip()
     tip.hidden = true;
 }
 
-CHoverTip* hoverTipWindow() { return tipState().window; }
+CHoverTip* mgHoverTipWindow() { return tipState().window; }
 
-void setHoverTipStrings(HoverTipStrings lookup) { tipState().strings = lookup; }
+void mgSetHoverTipStrings(MgHoverTipStrings lookup) { tipState().strings = lookup; }
 
-void setHoverTipTimer(HoverTipTimer start) { tipState().startTimer = std::move(start); }
+void mgSetHoverTipTimer(MgHoverTipTimer start) { tipState().startTimer = std::move(start); }
 
-PointerImage arrowPointerImage()
+MgPointerImage mgArrowPointerImage()
 {
     // Shape cursors on X11 and Wayland keep their image to themselves.
     const QCursor arrow(Qt::ArrowCursor);

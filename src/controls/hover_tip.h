@@ -13,8 +13,8 @@ class CHoverTip : public QWidget {
 public:
     explicit CHoverTip(QWidget* owner);
 
-    QString text() const { return text_; }
-    void setText(const QString& text);
+    QString GetText() const { return text_; }
+    void SetText(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,23 +31,23 @@ int ShowHoverTip(QWidget* control, int textId, int delayMs);
 void HideHoverTip();
 
 // The popup, or null before the first show request.
-CHoverTip* hoverTipWindow();
+CHoverTip* mgHoverTipWindow();
 
 // Where the tip's texts come from; no source gives empty tips.
-using HoverTipStrings = QString (*)(int id);
-void setHoverTipStrings(HoverTipStrings lookup);
+using MgHoverTipStrings = QString (*)(int id);
+void mgSetHoverTipStrings(MgHoverTipStrings lookup);
 
 // Starts a one-shot timer calling `fire` after `delayMs` unless `context` is
 // gone by then. Tests install their own to run the tip on a virtual clock;
 // null restores the toolkit's timer.
-using HoverTipTimer =
+using MgHoverTipTimer =
     std::function<void(int delayMs, QObject* context, std::function<void()> fire)>;
-void setHoverTipTimer(HoverTipTimer start);
+void mgSetHoverTipTimer(MgHoverTipTimer start);
 
 // Height of the arrow pointer's image and its hot spot's row, where the
 // platform tells them; otherwise 20 and 0.
-struct PointerImage {
+struct MgPointerImage {
     int height = 20;
     int hotSpotY = 0;
 };
-PointerImage arrowPointerImage();
+MgPointerImage mgArrowPointerImage();

@@ -60,7 +60,7 @@ CMgButtonBar::CMgButtonBar(QWidget* frame) : QWidget(frame)
     setFont(mgUiFont(9));
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setHoverTipStrings(mgString);
+    mgSetHoverTipStrings(mgString);
     for (size_t i = 0; i < kBarButtons.size(); ++i) {
         const MgCommand id = kBarButtons[i].id;
         const auto mode = id == kCmdStop ? CFlexButton::kCheck : CFlexButton::kPush;

@@ -1,6 +1,6 @@
-// Dialog units to pixels, as the desktop's dialog manager of the original
-// platform computes them: each coordinate and each size is scaled on its
-// own, rounding to the nearest pixel.
+// Dialog units to pixels, as a desktop dialog manager computes them: each
+// coordinate and each size is scaled on its own, rounding to the nearest
+// pixel.
 #pragma once
 
 struct MgDialogBaseUnits {

@@ -7,7 +7,6 @@
 
 #include "controls/flex_button.h"
 #include "controls/ui_picture.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -15,16 +14,14 @@ constexpr int kLetteringIds[3] = {159, 160, 161};
 constexpr int kLetteringWidth = 170;
 constexpr int kLetteringHeight = 66;
 
-uint32_t nowMs() { return pq::clock().tickCount(); }
-
 }  // namespace
 
 // Shows the fly-in's two pictures over the frame: the strip of sliding
 // buttons over the bar and the lettering over the view. Everything else of
 // the frame shows through.
-class MgFlyInOverlay final : public QWidget {
+class CMgFlyInOverlay final : public QWidget {
 public:
-    MgFlyInOverlay(QWidget* frame, QSize stripSize, QPoint stripAt, QRect viewRect)
+    CMgFlyInOverlay(QWidget* frame, QSize stripSize, QPoint stripAt, QRect viewRect)
         : QWidget(frame),
           strip(stripSize, QImage::Format_RGB32),
           view(viewRect.size(), QImage::Format_RGB32),
@@ -73,18 +70,14 @@ CMgFlyIn::CMgFlyIn(QWidget* frame, QWidget* bar, std::vector<CFlexButton*> butto
       buttons_(std::move(buttons)),
       viewRect_(viewRect),
       random_(static_cast<uint32_t>(std::time(nullptr)))
-{
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &CMgFlyIn::onTimer);
-}
+{}
 
 CMgFlyIn::~CMgFlyIn() { stop(); }
 
 void CMgFlyIn::start()
 {
     if (!state_.begin()) return;
-    timer_.start(static_cast<int>(kStartDelayMs));
+    timer_.start(kStartDelayMs);
 }
 
 void CMgFlyIn::stop()
@@ -102,7 +95,7 @@ void CMgFlyIn::onTimer()
     if (!started_) {
         setUp();
         started_ = true;
-        t0_ = nowMs();
+        t0_ = CMgFrameTimer::now();
     } else {
         ++frameNumber_;
     }
@@ -127,20 +120,20 @@ void CMgFlyIn::setUp()
         lettering_[i] = mgKeyedPixmap(mgUiImage(kLetteringIds[i]), 0x000000);
         letteringAt_[i] = mgLetteringPosition(viewRect_.size(), random_);
     }
-    overlay_ = new MgFlyInOverlay(frame_, strip, bar_->mapTo(frame_, first.topLeft()), viewRect_);
+    overlay_ = new CMgFlyInOverlay(frame_, strip, bar_->mapTo(frame_, first.topLeft()), viewRect_);
     overlay_->show();
     overlay_->raise();
 }
 
 void CMgFlyIn::runFrame()
 {
-    if (frameNumber_ > 0 && !moved_ && nowMs() - t0_ >= kMinimumMs) return finish();
-    const uint32_t frameStart = nowMs();
+    if (frameNumber_ > 0 && !moved_ && CMgFrameTimer::now() - t0_ >= kMinimumMs) return finish();
+    timer_.beginFrame();
     drawStrip(overlay_->strip);
     if (frameNumber_ % 2 == 0) drawView(overlay_->view);
     overlay_->update();
     ++framesDrawn_;
-    timer_.start(static_cast<int>(mgMsLeftInFrame(frameStart, nowMs(), kFrameMs)));
+    timer_.nextFrameAfter(kFrameMs);
 }
 
 void CMgFlyIn::drawStrip(QImage& strip)

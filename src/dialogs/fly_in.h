@@ -15,12 +15,12 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
-#include <QTimer>
 
 #include "dialogs/animation_state.h"
+#include "dialogs/frame_timer.h"
 
 class CFlexButton;
-class MgFlyInOverlay;
+class CMgFlyInOverlay;
 class QWidget;
 
 // One button picture on its way: drawn at trunc(x), moving by `step` a
@@ -74,8 +74,8 @@ private:
     QPointer<QWidget> bar_;
     std::vector<CFlexButton*> buttons_;
     QRect viewRect_;
-    QTimer timer_;
-    QPointer<MgFlyInOverlay> overlay_;  // drawn by the frames, owned by the frame
+    CMgFrameTimer timer_{this, &CMgFlyIn::onTimer};
+    QPointer<CMgFlyInOverlay> overlay_;  // drawn by the frames, owned by the frame
 
     std::vector<MgFlyInSlide> slides_;
     QPixmap lettering_[3];  // 159, 160, 161: white, grey, dark grey

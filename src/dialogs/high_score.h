@@ -3,9 +3,15 @@
 // the Send button that submits the best result to the internet ranking.
 // The record and the game description are only read, and must outlive the
 // dialog.
+//
+// A row whose round can be watched again (setRowPlayable) is chosen by a
+// double click, or by a click (or Up and Down) that selects it and Enter:
+// the dialog then ends with kMgRowActivated and activatedRow() names it.
+// Choosing a row that can't be played only beeps.
 #pragma once
 #include <QImage>
 #include <QTimer>
+#include <functional>
 
 #include "dialogs/slide_in.h"
 #include "dialogs/template_dialog.h"
@@ -14,6 +20,9 @@
 
 class CMgHeldKeys;
 class QLabel;
+
+// What exec() answers when a row was chosen for watching.
+inline constexpr int kMgRowActivated = 100;
 
 class CMgHighScoreDlg : public CMgTemplateDialog {
     Q_OBJECT
@@ -37,12 +46,25 @@ public:
     // first. The dialog stays open.
     void sendBestScore();
 
+    // Which rows have a round to watch; none without it.
+    void setRowPlayable(std::function<bool(int row)> playable) { playable_ = std::move(playable); }
+    // The selected row (drawn framed), -1 none; the row chosen when the
+    // dialog ended with kMgRowActivated.
+    int selectedRow() const { return selectedRow_; }
+    int activatedRow() const { return activatedRow_; }
+    void selectRow(int row);
+    void activateRow(int row);
+    // The table row under a point of the table picture, or -1.
+    int rowAt(QPoint pictureAt) const;
+
     // Every way the dialog ends stops the slide first: the final picture is
     // then never set.
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* picture() const;
@@ -50,10 +72,15 @@ private:
     void drawSlideFrame(MgSlideFrame frame);
     QString addressForSending();
     void refuseAddress();
+    void drawTable();
+    bool chooseByKey(int key);
 
     const MgInfo& record_;
     const GameDescription& description_;
     const int highlightRow_;
+    std::function<bool(int)> playable_;
+    int selectedRow_ = -1;
+    int activatedRow_ = -1;
     MgSlideIn slide_;
     bool slideStarted_ = false;
     QTimer slideTimer_;

@@ -6,7 +6,6 @@
 
 #include "dialogs/cp932_validator.h"
 #include "dialogs/dialog_texts.h"
-#include "dialogs/high_score.h"
 #include "records/mg_name.h"
 
 namespace {
@@ -15,12 +14,9 @@ bool isRow(int row) { return row >= 0 && row < kMgScoreRows; }
 
 }  // namespace
 
-CMgNewRecordDlg::CMgNewRecordDlg(MgInfo& record, int rowIndex, const GameDescription& description,
-                                 QWidget* parent)
-    : CMgTemplateDialog(kMgNewRecordTemplate, parent),
-      record_(record),
-      description_(description),
-      rowIndex_(rowIndex)
+CMgNewRecordDlg::CMgNewRecordDlg(const MgInfo& record, int rowIndex,
+                                 const GameDescription& description, QWidget* parent)
+    : CMgTemplateDialog(kMgNewRecordTemplate, parent), rowIndex_(rowIndex)
 {
     auto* message = control<QLabel>(kMgIdRecordMessage);
     if (isRow(rowIndex)) {
@@ -57,29 +53,4 @@ void CMgNewRecordDlg::enableButtons(bool enable)
     control(kMgIdCancel)->setEnabled(enable);
 }
 
-int CMgNewRecordDlg::showNewRecord()
-{
-    const int result = exec();
-    if (result == kMgIdOk) {
-        CMgHighScoreDlg table(record_, description_, rowIndex_, parentWidget());
-        table.exec();
-    }
-    return result;
-}
-
-void CMgNewRecordDlg::done(int result)
-{
-    storeName();
-    CMgTemplateDialog::done(result);
-}
-
-void CMgNewRecordDlg::storeName()
-{
-    const std::string name = nameEdit()->text().toStdString();
-    MgNameFromUtf8(name, record_.playerName, sizeof record_.playerName, kMgNameMaxBytes);
-    if (isRow(rowIndex_)) {
-        char* rowName = record_.scores[rowIndex_].name;
-        MgNameFromUtf8(name, rowName, sizeof record_.scores[rowIndex_].name, kMgNameMaxBytes);
-    }
-    emit nameStored();
-}
+std::string CMgNewRecordDlg::name() const { return nameEdit()->text().toStdString(); }

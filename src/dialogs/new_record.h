@@ -1,12 +1,12 @@
 // The new-record dialog: congratulates the player on the rank a result
-// reached and asks for the name stored with it. Its "ハイスコア" button goes on
-// to the high-score table with the new row highlighted.
+// reached and asks for the name stored with it. It only answers: the name
+// and the button that closed it; its owner writes the name into the record,
+// saves it and, after the "ハイスコア" button, shows the high-score table.
 //
 // The result is entered first (MgInsertScore); the dialog is shown only when
-// that gave a row. The name edit takes no more than the 16 Shift-JIS bytes
-// the record keeps. Whichever way the dialog ends, the edit's text is written
-// into the record's playerName and into the row's name, and nameStored() is
-// emitted so the owner can save the record at once. The record must outlive the dialog.
+// that gave a row. The name edit offers the record's playerName and takes no
+// more than the 16 Shift-JIS bytes the record keeps, so the name it answers
+// is stored exactly as it reads. The record is read while the dialog is made.
 #pragma once
 #include "dialogs/template_dialog.h"
 #include "records/mg_info.h"
@@ -17,28 +17,20 @@ class QLineEdit;
 class CMgNewRecordDlg : public CMgTemplateDialog {
     Q_OBJECT
 public:
-    CMgNewRecordDlg(MgInfo& record, int rowIndex, const GameDescription& description,
+    CMgNewRecordDlg(const MgInfo& record, int rowIndex, const GameDescription& description,
                     QWidget* parent = nullptr);
 
     int rowIndex() const { return rowIndex_; }
 
-    // Runs the dialog; after the "ハイスコア" button (result 1) runs the
-    // high-score dialog with the new row highlighted. Returns the dialog's
-    // result: 2 for OK, Enter, Esc and the close box, 1 for "ハイスコア".
-    int showNewRecord();
-
-    void done(int result) override;
-
-signals:
-    // The name is in the record: time to save it.
-    void nameStored();
+    // The name in the edit, as UTF-8: once the dialog has ended, the name
+    // the player entered, whichever way it ended (an empty one too). The
+    // result of exec() says which way: kMgIdOk for "ハイスコア", kMgIdCancel
+    // for OK, Enter, Esc and the close box.
+    std::string name() const;
 
 private:
     QLineEdit* nameEdit() const;
     void enableButtons(bool enable);
-    void storeName();
 
-    MgInfo& record_;
-    const GameDescription& description_;
     const int rowIndex_;
 };

@@ -17,6 +17,12 @@ inline constexpr QRgb kMgRowShadow = 0x808080;
 inline constexpr QRgb kMgHighlightFace = 0xFFFF00;
 inline constexpr QRgb kMgHighlightShadow = 0x989006;
 
+// A row's band, for choosing it: from 2 pixels above its top, kMgRowHeight
+// high, from x kMgRowLeft to kMgRowRight short of the right edge.
+inline constexpr int kMgRowLeft = 36;
+inline constexpr int kMgRowRight = 18;
+inline constexpr int kMgRowHeight = 19;
+
 // Top of row i's shadow text in the picture.
 constexpr int mgScoreRowTop(int row) { return 35 + 19 * row; }
 

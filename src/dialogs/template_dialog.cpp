@@ -100,7 +100,7 @@ QWidget* CMgTemplateDialog::createControl(const MgControlTemplate& c)
     }
     case MgControlKind::kFlexButton: {
         auto* button = new CFlexButton(nullptr, CFlexButton::kPush, c.id);
-        button->setText(qText(c.text));
+        button->SetText(qText(c.text));
         return button;
     }
     case MgControlKind::kText: return makeText(c, Qt::AlignLeft);

@@ -48,6 +48,6 @@ private:
     void fitTextsToContent();
 
     MgDialogBaseUnits baseUnits_;
-    std::vector<std::pair<int, QWidget*>> controls_;
-    bool fitted_ = false;  // id and widget, template order
+    std::vector<std::pair<int, QWidget*>> controls_;  // id and widget, template order
+    bool fitted_ = false;                             // texts fitted at the first show
 };

@@ -8,7 +8,7 @@
 #include <QPolygon>
 #include <QScreen>
 
-#include "platform/clock.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -18,8 +18,6 @@ constexpr int kRectsShown = 8;
 const QColor kOutline(170, 170, 170);
 
 QRect toRect(const MgEdges& e) { return QRect(e.left, e.top, e.width(), e.height()); }
-
-uint32_t nowMs() { return pq::clock().tickCount(); }
 
 }  // namespace
 
@@ -32,9 +30,6 @@ CMgTransitionDlg::CMgTransitionDlg(const QRect& target, QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &CMgTransitionDlg::onTimer);
 }
 
 CMgTransitionDlg::~CMgTransitionDlg() { stop(); }
@@ -52,6 +47,9 @@ void CMgTransitionDlg::start()
         return;
     }
     screenCopy_ = screenCopy_.convertToFormat(QImage::Format_RGB32);
+    const MgEdges& last = tables_.growRects[MgTransitionTables::kRectCount - 1];
+    pq::trace("transition outline ends at %d,%d %dx%d\n", tables_.capture.left + last.left,
+              tables_.capture.top + last.top, last.width(), last.height());
     // Shown only now that the screen under it has been copied.
     setGeometry(square);
     show();
@@ -98,11 +96,10 @@ void CMgTransitionDlg::onTimer()
 {
     if (!state_.running()) return stop();
     if (frame_ == kFrameCount) return finish();
-    const uint32_t frameStart = nowMs();
+    timer_.beginFrame();
     drawFrame(frame_);
     update();
-    const uint32_t length = mgTransitionFrameMs(frame_++);
-    timer_.start(static_cast<int>(mgMsLeftInFrame(frameStart, nowMs(), length)));
+    timer_.nextFrameAfter(mgTransitionFrameMs(frame_++));
 }
 
 // At most 12 quads and then 8 rectangles show at a time: each frame erases

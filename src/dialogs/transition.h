@@ -10,10 +10,10 @@
 // run; closing or destroying the popup earlier stops it and emits nothing.
 #pragma once
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
 #include "dialogs/animation_state.h"
+#include "dialogs/frame_timer.h"
 #include "dialogs/transition_tables.h"
 
 class QEventLoop;
@@ -57,7 +57,7 @@ private:
     MgTransitionTables tables_;
     QImage screenCopy_;
     MgAnimationState state_;
-    QTimer timer_;
+    CMgFrameTimer timer_{this, &CMgTransitionDlg::onTimer};
     int frame_ = 0;  // the next frame to draw, over both phases
     QEventLoop* modalLoop_ = nullptr;
 };

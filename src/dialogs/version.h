@@ -5,7 +5,7 @@
 #pragma once
 #include "dialogs/template_dialog.h"
 #include "records/mg_info.h"
-#include "runtime/runtime.h"
+#include "runtime/game_description.h"
 
 class CMgVersionDlg : public CMgTemplateDialog {
     Q_OBJECT

@@ -1,4 +1,6 @@
 // The display: device, primary surface with its clipper, and the back surface.
+#include <utility>
+
 #include "graphics/graphics_local.h"
 #include "platform/clock.h"
 
@@ -10,7 +12,27 @@ klDrawDisplayState klDrawDisplay;
 
 namespace {
 
-int initFailure(const char* message) { return klError("klDrawInit", message); }
+// What klDrawInit reports for each display step that fails.
+struct StepMessage {
+    pq::DisplayStep step;
+    const char* text;
+};
+constexpr StepMessage kStepMessages[] = {
+    {pq::DisplayStep::Device, "can't use DirectDraw"},
+    {pq::DisplayStep::Cooperate, "can't set cooperative level"},
+    {pq::DisplayStep::Primary, "can't create front surface"},
+    {pq::DisplayStep::Clipper, "create clipping failed"},
+    {pq::DisplayStep::ClipWindow, "get clip location failed"},
+    {pq::DisplayStep::AttachClipper, "set clipping failed"},
+    {pq::DisplayStep::BackSurface, "can't create back surface"},
+};
+
+int initFailure(pq::DisplayStep step)
+{
+    for (const StepMessage& m : kStepMessages)
+        if (m.step == step) return klError("klDrawInit", m.text);
+    return 0;
+}
 
 void emptyObjectTable()
 {
@@ -32,22 +54,14 @@ int klDrawInit(uint16_t width, uint16_t height, uint8_t /*bits: the desktop's mo
         klDrawProcess.paletteName.clear();
     }
 
-    klDrawDisplay.device = pq::Display::open();
-    pq::Display* device = klDrawDisplay.device.get();
-    if (!device) return initFailure("can't use DirectDraw");
-    if (!device->cooperate(klGameWindow)) return initFailure("can't set cooperative level");
-    if (!device->createPrimary()) {
-        // A re-initialisation stays silent: the display comes back with the
-        // next display change instead of closing a running game.
-        if (!klDrawProcess.initialised) return initFailure("can't create front surface");
-        return 0;
-    }
-    if (!device->createClipper()) return initFailure("create clipping failed");
-    if (!device->setClipWindow(klGameWindow)) return initFailure("get clip location failed");
-    if (!device->attachClipper()) return initFailure("set clipping failed");
-
-    klDrawDisplay.back = device->createSurface(width, height);
-    if (!klDrawDisplay.back) return initFailure("can't create back surface");
+    pq::DisplayOpening opening = pq::Display::open(width, height);
+    klDrawDisplay.device = std::move(opening.device);
+    klDrawDisplay.back = std::move(opening.back);
+    // A re-initialisation without a front surface stays silent: the display
+    // comes back with the next display change instead of closing a running
+    // game.
+    if (opening.failed == pq::DisplayStep::Primary && klDrawProcess.initialised) return 0;
+    if (opening.failed != pq::DisplayStep::None) return initFailure(opening.failed);
 
     klDisplayBits = static_cast<uint8_t>(pq::displayBitsPerPixel());
     klDrawClear();
@@ -59,10 +73,6 @@ int klDrawRelease()
 {
     for (klObject& entry : klObjectTable) entry.surface.reset();
     klDrawDisplay.back.reset();
-    if (klDrawDisplay.device) {
-        klDrawDisplay.device->releaseClipper();
-        klDrawDisplay.device->releasePrimary();
-    }
     klDrawDisplay.device.reset();
     return 1;
 }

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
-
 namespace pq {
 
 // The fields of a RIFF "fmt " block the devices need.
@@ -101,6 +99,10 @@ protected:
 private:
     float volume_ = 1.0f;
 };
+
+// The process-wide audio output, a platform service (services.h).
+AudioOutput& audioOutput();
+void setAudioOutput(AudioOutput* backEnd);
 
 // A new device from the installed audio output; null when none can be opened.
 inline std::unique_ptr<AudioDevice> openAudioDevice() { return audioOutput().open(); }

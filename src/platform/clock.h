@@ -2,11 +2,8 @@
 // coarser tick count used for freeze bookkeeping. Both are unsigned 32-bit and
 // wrap after about 49.7 days, so every comparison of them must be done in
 // unsigned arithmetic. Tests and the round runner install a VirtualClock.
-// The process-wide clock is the platform service pq::clock() (services.h).
 #pragma once
 #include <cstdint>
-
-#include "platform/services.h"
 
 namespace pq {
 
@@ -42,5 +39,10 @@ private:
     uint32_t time_ = 0;
     uint32_t tick_ = 0;
 };
+
+// The process-wide clock, a platform service (services.h); a SystemClock
+// until another is installed.
+Clock& clock();
+void setClock(Clock* backEnd);
 
 }  // namespace pq

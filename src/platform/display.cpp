@@ -44,6 +44,27 @@ void removeArgs(int& argc, char** argv, int at, int count)
     argc -= count;
 }
 
+// The steps before the back surface, in order, with the fault that fails each.
+struct StepFault {
+    DisplayStep step;
+    bool DisplayFaults::*fault;
+};
+constexpr StepFault kSetUpSteps[] = {
+    {DisplayStep::Device, &DisplayFaults::open},
+    {DisplayStep::Cooperate, &DisplayFaults::cooperate},
+    {DisplayStep::Primary, &DisplayFaults::primary},
+    {DisplayStep::Clipper, &DisplayFaults::clipper},
+    {DisplayStep::ClipWindow, &DisplayFaults::clipWindow},
+    {DisplayStep::AttachClipper, &DisplayFaults::attachClipper},
+};
+
+DisplayStep firstFailingStep(const DisplayFaults& faults)
+{
+    for (const StepFault& s : kSetUpSteps)
+        if (faults.*s.fault) return s.step;
+    return DisplayStep::None;
+}
+
 }  // namespace
 
 PixelFormat displayFormat()
@@ -94,38 +115,19 @@ bool parseDisplayBitsOption(int& argc, char** argv, std::string& error)
     return true;
 }
 
-std::unique_ptr<Display> Display::open()
+DisplayOpening Display::open(int width, int height)
 {
-    if (displayFaults().open) return nullptr;
-    return std::unique_ptr<Display>(new Display());
-}
-
-bool Display::cooperate(GameWindow*) { return !displayFaults().cooperate; }
-
-bool Display::createPrimary()
-{
-    primary_ = !displayFaults().primary;
-    return primary_;
-}
-
-bool Display::createClipper()
-{
-    clipper_ = !displayFaults().clipper;
-    return clipper_;
-}
-
-// A missing window is accepted here: presenting into it fails later, which
-// marks the display lost rather than stopping the set-up.
-bool Display::setClipWindow(GameWindow*)
-{
-    clipperBound_ = clipper_ && !displayFaults().clipWindow;
-    return clipperBound_;
-}
-
-bool Display::attachClipper()
-{
-    clipperAttached_ = primary_ && clipperBound_ && !displayFaults().attachClipper;
-    return clipperAttached_;
+    DisplayOpening opening;
+    opening.failed = firstFailingStep(displayFaults());
+    if (opening.failed == DisplayStep::Device) return opening;
+    opening.device.reset(new Display());
+    // The visible surface stays made when a later step fails.
+    opening.device->primary_ =
+        opening.failed == DisplayStep::None || opening.failed > DisplayStep::Primary;
+    if (opening.failed != DisplayStep::None) return opening;
+    opening.back = opening.device->createSurface(width, height);
+    if (!opening.back) opening.failed = DisplayStep::BackSurface;
+    return opening;
 }
 
 std::unique_ptr<Surface> Display::createSurface(int width, int height)

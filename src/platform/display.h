@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/services.h"
 #include "platform/surface.h"
 
 namespace pq {
@@ -31,8 +30,7 @@ bool setDisplayBits(int bits);
 // value is missing or not one of the five depths; the arguments then stay.
 bool parseDisplayBitsOption(int& argc, char** argv, std::string& error);
 
-// Set-up steps that tests can make fail; all false in a normal run. The
-// faults in force are the platform service pq::displayFaults() (services.h).
+// Set-up steps that tests can make fail; all false in a normal run.
 class DisplayFaults {
 public:
     bool open = false;           // the device itself
@@ -45,20 +43,44 @@ public:
     bool present = false;        // every present fails
 };
 
+// The faults in force, a platform service (services.h); none until a test
+// installs or changes them.
+DisplayFaults& displayFaults();
+void setDisplayFaults(DisplayFaults* backEnd);
+
+// The steps of opening the display, in the order Display::open takes them.
+enum class DisplayStep {
+    None,           // every step succeeded
+    Device,         // the device itself
+    Cooperate,      // sharing the display with the game window
+    Primary,        // the visible surface
+    Clipper,        // making the clipper
+    ClipWindow,     // binding the clipper to the game window
+    AttachClipper,  // attaching the clipper to the primary surface
+    BackSurface,    // the off-screen surface frames are composed in
+};
+
+class Display;
+
+// What Display::open reached. The device is kept whenever it could be had,
+// even when a later step failed: it still makes off-screen surfaces, and a
+// present answers false until the display is opened again.
+struct DisplayOpening {
+    std::unique_ptr<Display> device;  // null only when the Device step failed
+    std::unique_ptr<Surface> back;    // null unless every step succeeded
+    DisplayStep failed = DisplayStep::None;
+};
+
 class Display {
 public:
-    // None when the device can't be had.
-    static std::unique_ptr<Display> open();
+    // Takes the steps in order, each of which DisplayFaults can make fail,
+    // and stops at the first that fails. The back surface is width x height
+    // in the display's format. No window is needed yet: presenting into a
+    // missing window fails later, which marks the display lost rather than
+    // stopping the set-up.
+    static DisplayOpening open(int width, int height);
 
-    bool cooperate(GameWindow* window);
-    bool createPrimary();
-    bool createClipper();
-    bool setClipWindow(GameWindow* window);
-    bool attachClipper();
     bool hasPrimary() const { return primary_; }
-
-    void releasePrimary() { primary_ = false; }
-    void releaseClipper() { clipper_ = clipperBound_ = clipperAttached_ = false; }
 
     // Off-screen surface in the display's format; none on failure.
     std::unique_ptr<Surface> createSurface(int width, int height);
@@ -73,9 +95,6 @@ private:
     Display() = default;
 
     bool primary_ = false;
-    bool clipper_ = false;
-    bool clipperBound_ = false;
-    bool clipperAttached_ = false;
 };
 
 }  // namespace pq

@@ -1,14 +1,12 @@
 // Decoding of pictures the game's own BMP reader refuses (other bit counts,
-// other formats): the platform service pq::imageLoader() (services.h). The
-// desktop installs a loader backed by the toolkit (QtImageLoader); with none
-// installed every load answers "none".
+// other formats). The desktop installs a loader backed by the toolkit
+// (QtImageLoader); with none installed (NoImageLoader,
+// platform/headless/no_image_loader.h) every load answers "none".
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/services.h"
 
 namespace pq {
 
@@ -29,10 +27,8 @@ public:
     virtual std::unique_ptr<Image> load(const std::string& name, int width, int height) = 0;
 };
 
-// The default back end: no decoder at all.
-class NoImageLoader final : public ImageLoader {
-public:
-    std::unique_ptr<Image> load(const std::string&, int, int) override { return nullptr; }
-};
+// The process-wide loader, a platform service (services.h).
+ImageLoader& imageLoader();
+void setImageLoader(ImageLoader* backEnd);
 
 }  // namespace pq

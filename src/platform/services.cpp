@@ -2,13 +2,12 @@
 // is made on first use and lives for the process.
 #include "platform/services.h"
 
-#include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/headless/fixed_work_area.h"
 #include "platform/headless/headless_audio.h"
-#include "platform/image_loader.h"
-#include "platform/url_opener.h"
-#include "platform/work_area.h"
+#include "platform/headless/no_image_loader.h"
+#include "platform/headless/recording_url_opener.h"
 
 namespace pq {
 

@@ -59,8 +59,8 @@ int createExclusiveFileAt(int dirFd, const std::string& stem, std::string& name)
 {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         name = stem + randomSuffix();
-        const int fd = ::openat(dirFd, name.c_str(),
-                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd =
+            ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;  // errno is still EEXIST

@@ -1,11 +1,9 @@
 // The size of the desktop's work area: the part of the primary screen that
 // panels and docks leave free, in pixels. The frame centres itself in it the
-// first time it runs. A FixedWorkArea serves until the desktop installs its
-// own, so headless runs and tests get a known size. The process-wide work
-// area is the platform service pq::workArea() (services.h).
+// first time it runs. A FixedWorkArea (platform/headless/fixed_work_area.h)
+// serves until the desktop installs its own, so headless runs and tests get
+// a known size.
 #pragma once
-
-#include "platform/services.h"
 
 namespace pq {
 
@@ -23,14 +21,8 @@ public:
     virtual WorkAreaSize size() = 0;
 };
 
-class FixedWorkArea final : public WorkArea {
-public:
-    explicit FixedWorkArea(WorkAreaSize size = kFallbackWorkArea) : size_(size) {}
-    WorkAreaSize size() override { return size_; }
-    void set(WorkAreaSize size) { size_ = size; }
-
-private:
-    WorkAreaSize size_;
-};
+// The process-wide work area, a platform service (services.h).
+WorkArea& workArea();
+void setWorkArea(WorkArea* backEnd);
 
 }  // namespace pq

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "records/mg_name.h"
+
 namespace {
 
 bool rowIsEmpty(const MgScoreRow& row) { return row.scoreText[0] == '\0'; }
@@ -42,3 +44,9 @@ int MgFilledScoreRows(const MgInfo& record)
 }
 
 void MgClearScores(MgInfo& record) { std::memset(record.scores, 0, sizeof record.scores); }
+
+void MgEnterName(MgInfo& record, int row, std::string_view name)
+{
+    MgNameFromUtf8(name, record.playerName);
+    if (row >= 0 && row < kMgScoreRows) MgNameFromUtf8(name, record.scores[row].name);
+}

@@ -14,6 +14,11 @@
 // was: the caller writes the player's name into it next.
 int MgInsertScore(MgInfo& record, std::string_view scoreText, uint32_t scoreValue);
 
+// Writes the name the player entered (UTF-8) for a row MgInsertScore gave:
+// into that row and as the record's playerName, the name offered next time,
+// each as MgNameFromUtf8 stores it. A row outside the table sets playerName only.
+void MgEnterName(MgInfo& record, int row, std::string_view name);
+
 // Rows in use: the number of rows before the first empty score text.
 int MgFilledScoreRows(const MgInfo& record);
 

@@ -13,28 +13,16 @@
 // Tests build a CMgGameModule directly with a boot table of their own.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "diagnostics/diagnostics.h"
 #include "platform/game_window.h"
 #include "platform/main_window.h"
 #include "platform/message.h"
+#include "runtime/game_description.h"
 
 // ---------------------------------------------------------------------------
 // Game module contract
 // ---------------------------------------------------------------------------
-
-// Filled by CMgGame::describe; the frame keeps it for the whole run.
-struct GameDescription {
-    std::string title;        // window caption, profile name
-    std::string version;      // shown by the version dialog
-    std::string productCode;  // profile entry of the player record, single-instance name
-    std::string shortTitle;   // unit printed after every score
-    int width = 0;            // client size of the game window
-    int height = 0;
-    int tickInterval = 0;  // the pump ticks only after more than this many ms
-    int usesPack = 0;      // nonzero: open the resource pack before start
-};
 
 // Run state kept by the host.
 inline constexpr int klRunStopped = 0;

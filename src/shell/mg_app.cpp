@@ -4,10 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
-#include "platform/qt/url_opener_qt.h"
-#include "platform/url_opener.h"
 #include "shell/mg_options_control.h"
 #include "shell/quit_on_signal.h"
 
@@ -67,29 +64,6 @@ void tellAlreadyRunning(const std::string& title, bool broughtForward)
                                 : "it did not answer the request to come to the front");
 }
 
-// PQ_URL_LOG=file: every address the program would show in the browser is
-// appended to the file instead (end-to-end tests watch it).
-class UrlLogOpener final : public pq::UrlOpener {
-public:
-    explicit UrlLogOpener(std::string path) : path_(std::move(path)) {}
-    bool open(const std::string& address) override
-    {
-        std::ofstream log(path_, std::ios::app);
-        log << address << '\n';
-        return static_cast<bool>(log.flush());
-    }
-
-private:
-    std::string path_;
-};
-
-std::unique_ptr<pq::UrlOpener> makeUrlOpener()
-{
-    if (const char* path = std::getenv("PQ_URL_LOG"); path && *path)
-        return std::make_unique<UrlLogOpener>(path);
-    return std::make_unique<pq::QtUrlOpener>();
-}
-
 }  // namespace
 
 CMgApp::CMgApp(int& argc, char** argv) : QApplication(prepareToolkit(argc), argv)
@@ -99,8 +73,6 @@ CMgApp::CMgApp(int& argc, char** argv) : QApplication(prepareToolkit(argc), argv
     // The game view has a native window (mg_view.cpp); its neighbours need none.
     setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     CMgOptionsControl::toolkitStarted();
-    urlOpener_ = makeUrlOpener();
-    pq::setUrlOpener(urlOpener_.get());
 }
 
 CMgApp::~CMgApp()
@@ -109,7 +81,6 @@ CMgApp::~CMgApp()
     pump_.reset();
     frame_.reset();
     guard_.reset();
-    pq::setUrlOpener(nullptr);
 }
 
 CMgApp::Start CMgApp::initInstance()

@@ -1,13 +1,13 @@
 // The application object: starts the program (frame, single instance,
 // showing the frame) and runs the message pump until the frame is gone.
-// Make exactly one, first thing in main(); it is the toolkit's application.
+// Make exactly one, first thing in main() after the desktop back ends are
+// installed (src/app); it is the toolkit's application.
 // A toolkit that cannot start (no display to reach) ends the program with 1
 // while it is being made.
 #pragma once
 #include <QApplication>
 #include <memory>
 
-#include "platform/url_opener.h"
 #include "shell/instance_guard.h"
 #include "shell/mg_frame.h"
 #include "shell/mg_pump.h"
@@ -44,7 +44,6 @@ public:
 private:
     void bringForward(const std::string& token);
 
-    std::unique_ptr<pq::UrlOpener> urlOpener_;  // installed for the whole run
     std::unique_ptr<CMgFrame> frame_;
     std::unique_ptr<CMgInstanceGuard> guard_;
     std::unique_ptr<CMgPump> pump_;

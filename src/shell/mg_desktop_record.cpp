@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <utility>
 
+#include "dialogs/strings.h"
+#include "platform/qt/message_box.h"
 #include "records/mg_record_io.h"
+#include "records/mg_scores.h"
+#include "shell/quit_on_signal.h"
 
 CMgDesktopRecord::CMgDesktopRecord(const std::string& title, std::string productCode)
-    : store_(kMgProfileOrganisation, title), productCode_(std::move(productCode))
+    : store_(kMgProfileOrganisation, title), title_(title), productCode_(std::move(productCode))
 {}
 
 void CMgDesktopRecord::load(pq::WorkAreaSize workArea)
@@ -53,4 +57,52 @@ void CMgDesktopRecord::setWindowPosition(int x, int y)
     info_.windowY = y;
 }
 
-bool CMgDesktopRecord::save() { return MgSaveRecord(store_, productCode_, info_); }
+int CMgDesktopRecord::enterResult(const std::string& text, uint32_t value)
+{
+    return loaded_ ? MgInsertScore(info_, text, value) : -1;
+}
+
+void CMgDesktopRecord::enterName(int row, const std::string& name)
+{
+    MgEnterName(info_, row, name);
+    save();
+}
+
+void CMgDesktopRecord::clearScores()
+{
+    if (!loaded_) return;
+    MgClearScores(info_);
+    save();
+}
+
+MgOptions CMgDesktopRecord::loadOptions() { return MgLoadOptions(store_); }
+
+bool CMgDesktopRecord::saveOptions(const MgOptions& options)
+{
+    if (MgSaveOptions(store_, options)) return true;
+    if (!optionsFailureTold_)
+        std::fprintf(stderr,
+                     "porotta: can't save the options (%s); they last until the game ends\n",
+                     store_.lastError().c_str());
+    optionsFailureTold_ = true;
+    return false;
+}
+
+void CMgDesktopRecord::save()
+{
+    if (!loaded_) return;
+    saveFailed_ = !MgSaveRecord(store_, productCode_, info_);
+    if (saveFailed_ && !saveFailureTold_) tellSaveFailure();
+}
+
+// Said once a run: the player needs to hear it, not at every later try.
+void CMgDesktopRecord::tellSaveFailure()
+{
+    saveFailureTold_ = true;
+    std::fprintf(stderr,
+                 "porotta: can't save the player record (%s); the one stored before is kept\n",
+                 store_.lastError().c_str());
+    if (interactive_ && !pqStopSignalArrived())
+        mgMessageBox(nullptr, mgString(kStrRecordNotSaved).toStdString(), title_,
+                     pq::BoxIcon::Error);
+}

@@ -10,7 +10,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "controls/flex_button.h"
 #include "controls/ui_picture.h"
@@ -21,13 +23,13 @@
 #include "dialogs/transition.h"
 #include "dialogs/version.h"
 #include "graphics/graphics.h"
+#include "platform/qt/frame_extents.h"
+#include "platform/qt/message_box.h"
 #include "platform/url_opener.h"
 #include "platform/work_area.h"
 #include "records/mg_scores.h"
 #include "shell/help.h"
-#include "shell/message_box.h"
 #include "shell/mg_options_control.h"
-#include "shell/quit_on_signal.h"
 #include "shell/window_placement.h"
 
 namespace {
@@ -35,15 +37,12 @@ namespace {
 // The application icon's resource id.
 constexpr int kMgIconId = 128;
 
+// How long the opening waits for the window manager to say how large a frame
+// it will draw; one that takes the question answers within milliseconds.
+constexpr std::chrono::milliseconds kFrameAnswerLimit(200);
+
 // A null module describes nothing; the window still needs a size.
 int sideOr(int side, int fallback) { return side > 0 ? side : fallback; }
-
-bool isButtonDown(uint32_t id)
-{
-    namespace msg = pq::msg;
-    return id == msg::LButtonDown || id == msg::LButtonDblClk || id == msg::RButtonDown ||
-           id == msg::RButtonDblClk;
-}
 
 QList<QRect> availableAreas()
 {
@@ -75,10 +74,9 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
       view_(new CMgView(sideOr(description_.width, klAreaWidth),
                         sideOr(description_.height, klAreaHeight), this)),
       bar_(new CMgButtonBar(this)),
-      options_(new CMgOptionsControl(*this)),
+      options_(new CMgOptionsControl(*this, record_)),
       programPath_(QCoreApplication::applicationFilePath().toStdString())
 {
-    pq::setWorkArea(&workArea_);
     runState_.attach(game_.get());
     runState_.countInto(record_.info().totalClicks, record_.info().totalPlayMs);
     setMainWindow(this);
@@ -93,6 +91,8 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
     layout->addWidget(bar_);
     layout->addWidget(view_);
     setFocusProxy(view_);
+    replays_ = std::make_unique<CMgReplayDesk>(description_, record_.info(), view_);
+    connect(replays_.get(), &CMgReplayDesk::watchingEnded, this, &CMgFrame::watchingEnded);
 
     view_->setMessageHandler([this](const pq::Message& m) { viewMessage(m); });
     connect(bar_, &CMgButtonBar::command, this, &CMgFrame::command);
@@ -105,11 +105,10 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
 CMgFrame::~CMgFrame()
 {
     // A game still running is not stopped here: destroy() counted its time.
-    if (initialised_) game_->end();
+    if (initialised()) game_->end();
     game_.reset();
     pack_.clear();
     if (klHost == this) klHost = nullptr;
-    if (&pq::workArea() == &workArea_) pq::setWorkArea(nullptr);
 }
 
 CFlexButton* CMgFrame::stopButton() const { return bar_->button(kCmdStop); }
@@ -127,15 +126,18 @@ bool CMgFrame::showFrame()
     if (!game_) return false;
     record_.load(pq::workArea().size());
     options_->load();
-    placeFrame();
     setWindowTitle(QString::fromStdString(description_.title));
+    // The opening ends on the window as it will stand, frame and all. The
+    // window manager sizes the frame by the window's fixed size as well.
+    layout()->activate();
+    expectedFrame_ = pq::expectedFrameMargins(*this, kFrameAnswerLimit).value_or(QMargins());
+    placeFrame();
     if (options_->playOpening()) {
-        CMgTransitionDlg transition(
-            QRect(pos(), sizeHint() + (frameGeometry().size() - geometry().size())));
+        CMgTransitionDlg transition(QRect(pos(), outerSize()));
         transition.run();
     }
     show();
-    placeFrame();  // the decorations' size is only known now
+    placeFrame();  // where the window manager's frame differs from what it said
     options_->applyFullScreen();
     repaint();
     activateWindow();
@@ -150,16 +152,21 @@ bool CMgFrame::showFrame()
 // At the record's position unless the whole frame would not fit on a screen.
 void CMgFrame::placeFrame()
 {
-    const QSize outer = sizeHint() + (frameGeometry().size() - geometry().size());
     const QPoint stored(record_.info().windowX, record_.info().windowY);
-    const QPoint at = mgPlaceWindow(QRect(stored, outer), availableAreas());
+    const QPoint at = mgPlaceWindow(QRect(stored, outerSize()), availableAreas());
     if (at != pos() || !isVisible()) move(at);
+}
+
+QSize CMgFrame::outerSize() const
+{
+    if (isVisible()) return sizeHint() + (frameGeometry().size() - geometry().size());
+    return sizeHint().grownBy(expectedFrame_);
 }
 
 // The start-up step, when the fly-in is over.
 void CMgFrame::startUp()
 {
-    if (initialised_ || destroyed_ || !game_) return;
+    if (stage_ != Stage::Opening || !game_) return;
     repaint();
     if (description_.usesPack && !pack_.open(packResourceId_)) {
         // The cause (often the temporary folder, not the installation) goes
@@ -176,19 +183,26 @@ void CMgFrame::startUp()
     view_->setFocus();
     installKeys();
     options_->installKeys();
-    active_ = true;
-    initialised_ = true;
+    stage_ = Stage::Active;
     view_->reportPointer();
+    replays_->gameStarted();
     emit tickingChanged();
+    if (replayOnStart_) {
+        std::string error;
+        if (!replays_->watch(std::move(*replayOnStart_), error))
+            messageBox(error, description_.title, pq::BoxIcon::Error);
+        replayOnStart_.reset();
+        emit tickingChanged();
+    }
 }
 
 void CMgFrame::failStartUp(const std::string& text, const std::string& cause)
 {
-    startUpFailed_ = true;
     std::fprintf(stderr, "porotta: %s%s%s\n", text.c_str(), cause.empty() ? "" : " ",
                  cause.c_str());
     messageBox(cause.empty() ? text : text + "\n" + cause, description_.title, pq::BoxIcon::Error);
-    destroy();
+    destroy();  // unless the player closed the frame meanwhile
+    stage_ = Stage::StartUpFailed;
 }
 
 // The keys act whenever the frame is the active window, whichever of its
@@ -206,13 +220,18 @@ void CMgFrame::installKeys()
 
 bool CMgFrame::mayTick() const
 {
-    return initialised_ && active_ && !destroyed_ && modalDepth_ == 0 &&
-           !QApplication::activeModalWidget();
+    return stage_ == Stage::Active && modalDepth_ == 0 && !QApplication::activeModalWidget() &&
+           !replays_->watching();
 }
+
+int CMgFrame::runState() { return replays_->watching() ? replays_->runState() : runState_.state(); }
 
 int CMgFrame::setRunState(int request)
 {
+    if (replays_->watching()) return replays_->setRunState(request);
+    const int before = runState_.state();
     const int state = runState_.request(request);
+    noteRunStateChange(before);
     updateButtons();
     emit gameNudged();
     return state;
@@ -239,7 +258,9 @@ void CMgFrame::toggleStop()
 
 void CMgFrame::reset()
 {
+    const int before = runState_.state();
     runState_.reset();
+    noteRunStateChange(before);
     updateButtons();
     emit gameNudged();
 }
@@ -252,7 +273,10 @@ void CMgFrame::command(int id)
     case kCmdToggleStop: toggleStop(); break;
     case kCmdReset: reset(); break;
     case kCmdHighScores:
-    case kCmdVersion: runModal([this, id] { runDialog(id); }); break;
+    case kCmdVersion:
+        runModal([this, id] { runDialog(id); });
+        watchChosenRow();
+        break;
     case kCmdExit: destroy(); break;
     case kCmdHelp: openHelp(); break;
     default: break;
@@ -264,34 +288,33 @@ void CMgFrame::command(int id)
 // takes it back whenever no widget of the program holds it.
 void CMgFrame::keepKeysWorking()
 {
-    if (!destroyed_ && isVisible() && !QApplication::focusWidget()) view_->setFocus();
+    if (!isClosed() && isVisible() && !QApplication::focusWidget()) view_->setFocus();
 }
 
 void CMgFrame::suspendForModal()
 {
-    if (!active_) return;
+    if (stage_ != Stage::Active) return;
     if (runState_.state() == klRunStopped) {
         game_->pause(1);
-        pausedForModal_ = false;
-        idleSuspended_ = true;
-        return;
+        hold_ = Hold::IdleDialog;
+    } else if (runState_.state() == klRunRunning) {
+        hold_ = Hold::Dialog;
+        toggleStop();
+    } else {
+        hold_ = Hold::None;  // the player's pause stays
     }
-    pausedForModal_ = runState_.state() == klRunRunning;
-    if (pausedForModal_) toggleStop();
 }
 
 void CMgFrame::resumeAfterModal()
 {
-    if (active_) {
-        if (pausedForModal_) {
-            toggleStop();
-        } else if (idleSuspended_) {
-            game_->pause(0);
-            idleSuspended_ = false;
-        }
-    } else if (pausedForModal_) {
-        pausedForModal_ = false;
-        pausedByDeactivation_ = true;
+    if (hold_ == Hold::Dialog && stage_ != Stage::Active) {
+        hold_ = Hold::FocusLoss;  // the focus went while the dialog was up
+    } else if (hold_ == Hold::Dialog) {
+        hold_ = Hold::None;
+        toggleStop();
+    } else if (hold_ == Hold::IdleDialog && stage_ == Stage::Active) {
+        hold_ = Hold::None;
+        game_->pause(0);
     }
     keepKeysWorking();
     takeBackActivation();
@@ -303,9 +326,9 @@ void CMgFrame::resumeAfterModal()
 // kiosk) nobody would, and the frame would neither tick nor take keys.
 void CMgFrame::takeBackActivation()
 {
-    if (destroyed_ || !isVisible() || isMinimized()) return;
+    if (isClosed() || !isVisible() || isMinimized()) return;
     QTimer::singleShot(0, this, [this] {
-        if (!destroyed_ && isVisible() && !isMinimized() && !QApplication::activeWindow())
+        if (!isClosed() && isVisible() && !isMinimized() && !QApplication::activeWindow())
             activateWindow();
     });
 }
@@ -321,17 +344,17 @@ void CMgFrame::runModal(const std::function<void()>& body)
 
 void CMgFrame::activationChanged(bool activated)
 {
-    if (!initialised_ || destroyed_) return;
-    active_ = activated;
+    if (!isLive()) return;
+    stage_ = activated ? Stage::Active : Stage::Inactive;
     if (activated) {
-        if (runState_.state() == klRunPaused && pausedByDeactivation_) {
+        if (runState_.state() == klRunPaused && hold_ == Hold::FocusLoss) {
+            hold_ = Hold::None;
             setRunState(klRequestTogglePause);
-            pausedByDeactivation_ = false;
         }
         keepKeysWorking();
     } else if (runState_.state() == klRunRunning) {
+        hold_ = Hold::FocusLoss;
         setRunState(klRequestTogglePause);
-        pausedByDeactivation_ = true;
     }
     emit tickingChanged();
 }
@@ -342,14 +365,16 @@ void CMgFrame::viewMessage(const pq::Message& m)
         handleResult();
         return;
     }
-    if (!initialised_ || destroyed_) return;
-    if (isButtonDown(m.id)) {
-        // A click may start the game: the bar must show it at once, or the
-        // stop button (and F6 with it) stays disabled for the whole round.
-        const int before = runState_.state();
-        runState_.viewMessage(m.id);
-        if (runState_.state() != before) updateButtons();
+    if (!isLive()) return;
+    if (replays_->watching()) {
+        if (m.id == pq::msg::Paint) game_->message(m);  // the watched picture again
+        return;
     }
+    // A click may start the game: the bar must show it at once, or the
+    // stop button (and F6 with it) stays disabled for the whole round.
+    const int before = runState_.state();
+    runState_.viewMessage(m.id);
+    if (runState_.state() != before) updateButtons();
     game_->message(m);
     if (m.id == pq::msg::Paint) game_->tick(0);
     emit gameNudged();
@@ -357,6 +382,11 @@ void CMgFrame::viewMessage(const pq::Message& m)
 
 void CMgFrame::reportResult(const char* text, int value)
 {
+    if (replays_->watching()) {
+        replays_->watchedResult(text, value);
+        return;
+    }
+    replays_->resultReported(text, value);
     resultText_ = text ? text : "";
     resultValue_ = value;
     view_->postMessage(pq::Message{view_, WM_MG_RESULT, 0, 0});
@@ -373,7 +403,8 @@ void CMgFrame::runDialog(int id)
         dialogRunner_(id);
     } else if (id == kCmdHighScores) {
         CMgHighScoreDlg dialog(record_.info(), description_, -1, this);
-        dialog.exec();
+        dialog.setRowPlayable([this](int row) { return replays_->rowPlayable(row); });
+        if (dialog.exec() == kMgRowActivated) rowToWatch_ = dialog.activatedRow();
     } else if (id == kCmdVersion) {
         MgInfo shown = record_.info();
         shown.totalPlayMs = livePlayMs();
@@ -382,23 +413,27 @@ void CMgFrame::runDialog(int id)
     }
 }
 
-// A result that makes the table asks for the name; the record is saved as
-// soon as the name is in it, so a crash after a good round loses nothing.
+// A result that makes the table asks for the name; the record takes the
+// name and saves itself, then the "ハイスコア" button goes on to the table.
 void CMgFrame::handleResult()
 {
-    if (destroyed_ || !record_.loaded()) return;
-    const int row = MgInsertScore(record_.info(), resultText_, static_cast<uint32_t>(resultValue_));
+    if (isClosed()) return;
+    const int row = record_.enterResult(resultText_, static_cast<uint32_t>(resultValue_));
     if (row < 0) return;
-    suspendForModal();
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    ++modalDepth_;
-    {
+    replays_->resultEntered(static_cast<uint32_t>(resultValue_));
+    runModal([this, row] {
+        if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
         CMgNewRecordDlg dialog(record_.info(), row, description_, this);
-        connect(&dialog, &CMgNewRecordDlg::nameStored, this, &CMgFrame::saveRecord);
-        dialog.showNewRecord();
-    }
-    --modalDepth_;
-    resumeAfterModal();
+        const int closedBy = dialog.exec();
+        record_.enterName(row, dialog.name());
+        if (closedBy == kMgIdOk) showHighScores(row);
+    });
+}
+
+void CMgFrame::showHighScores(int highlightRow)
+{
+    CMgHighScoreDlg dialog(record_.info(), description_, highlightRow, this);
+    dialog.exec();
 }
 
 void CMgFrame::openHelp()
@@ -429,13 +464,6 @@ void CMgFrame::holdButton(bool down)
     viewMessage(pq::Message{view_, down ? pq::msg::LButtonDown : pq::msg::LButtonUp, 0, place});
 }
 
-void CMgFrame::clearHighScores()
-{
-    if (!record_.loaded()) return;
-    MgClearScores(record_.info());
-    saveRecord();
-}
-
 void CMgFrame::setFullScreenLayout(bool fullScreen)
 {
     layout()->setSizeConstraint(fullScreen ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
@@ -463,22 +491,6 @@ void CMgFrame::messageBox(const std::string& text, const std::string& caption, p
     --modalDepth_;
 }
 
-// Said once a run: the player needs to hear it, not at every later try. A
-// quit that a stop signal asked for (a logout, a service manager) must end
-// without waiting for anybody to close a box: stderr only.
-void CMgFrame::saveRecord()
-{
-    recordSaveFailed_ = !record_.save();
-    if (!recordSaveFailed_ || saveFailureTold_) return;
-    saveFailureTold_ = true;
-    std::fprintf(stderr,
-                 "porotta: can't save the player record (%s); the one stored before is kept\n",
-                 record_.saveError().c_str());
-    if (interactive_ && !pqStopSignalArrived())
-        mgMessageBox(nullptr, mgString(kStrRecordNotSaved).toStdString(), description_.title,
-                     pq::BoxIcon::Error);
-}
-
 // The session as the record keeps it when the program ends: a game still
 // going adds its time so far, and the window's restored position.
 void CMgFrame::noteSessionEnd()
@@ -488,14 +500,18 @@ void CMgFrame::noteSessionEnd()
     record_.setWindowPosition(at.x(), at.y());
 }
 
+void CMgFrame::markClosed() { stage_ = initialised() ? Stage::Closed : Stage::ClosedUnstarted; }
+
 bool CMgFrame::destroy()
 {
-    if (destroyed_) return false;
-    destroyed_ = true;
+    if (isClosed()) return false;
+    markClosed();
+    replays_->stopWatching();
+    if (runState_.state() != klRunStopped) replays_->roundStopped();
     if (record_.loaded()) noteSessionEnd();
     QWidget::hide();
     view_->destroy();
-    if (record_.loaded()) saveRecord();
+    record_.save();
     emit tickingChanged();
     emit frameDestroyed();
     return true;
@@ -503,13 +519,11 @@ bool CMgFrame::destroy()
 
 void CMgFrame::endWithoutWindow()
 {
-    if (destroyed_) return;
-    destroyed_ = true;
-    interactive_ = false;
-    if (record_.loaded()) {
-        noteSessionEnd();
-        saveRecord();
-    }
+    if (isClosed()) return;
+    markClosed();
+    record_.setInteractive(false);
+    if (record_.loaded()) noteSessionEnd();
+    record_.save();
     pack_.clear();
 }
 
@@ -523,4 +537,32 @@ void CMgFrame::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
     view_->notifyMoved();
+}
+
+// Replays: a live round that stops (by the game, a reset, F7) ends its
+// recording.
+void CMgFrame::noteRunStateChange(int before)
+{
+    if (before != klRunStopped && runState_.state() == klRunStopped) replays_->roundStopped();
+}
+
+// A row chosen in the high-score table is watched once the table is closed
+// and the game stands again: a live round is reset first (the replay takes
+// the game's scene).
+void CMgFrame::watchChosenRow()
+{
+    const int row = std::exchange(rowToWatch_, -1);
+    if (row < 0 || !isLive()) return;
+    if (runState_.state() != klRunStopped) reset();
+    std::string error;
+    if (!replays_->watchRow(row, error)) messageBox(error, description_.title, pq::BoxIcon::Error);
+    emit tickingChanged();
+}
+
+void CMgFrame::watchingEnded()
+{
+    updateButtons();
+    keepKeysWorking();
+    emit tickingChanged();
+    emit gameNudged();
 }

@@ -2,29 +2,34 @@
 // module and its description, hosts the game view under the button bar,
 // implements the host services the module calls, keeps the run state with
 // the click and play-time accounting, runs the start-up step when the bar's
-// fly-in is done, opens the help page and the dialogs, and loads and saves
-// the player record. Everything runs on the GUI thread.
+// fly-in is done, and opens the help page and the dialogs. The player record
+// is CMgDesktopRecord's: the frame hands it a result, the name the new-record
+// dialog answered and the end of the session, and the record saves itself.
+// Everything runs on the GUI thread.
 //
-// Stages: constructed (module described) -> shown (showFrame: record loaded,
-// placed, bar flying in) -> ready (pack unpacked, module started, keys live,
-// ticking) -> destroyed (destroy(): record saved, loop told to end). The
-// module is ended and deleted, and the unpacked files removed, when the
-// object goes.
+// Its life is one Stage (below): opening (showFrame: record loaded, placed,
+// bar flying in) -> active or inactive (the start-up step: pack unpacked,
+// module started, keys live) -> closed (destroy(): record saved, loop told
+// to end). The module is ended and deleted, and the unpacked files removed,
+// when the object goes. Besides the player, a dialog or the loss of the focus
+// may hold the module paused (Hold), and the one that paused it resumes it.
 #pragma once
+#include <QMargins>
 #include <QPoint>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dialogs/button_bar.h"
-#include "platform/qt/work_area_qt.h"
+#include "platform/qt/mg_view.h"
 #include "runtime/runtime.h"
 #include "shell/mg_desktop_record.h"
 #include "shell/mg_pack.h"
+#include "shell/mg_replay_desk.h"
 #include "shell/mg_run_state.h"
-#include "shell/mg_view.h"
 #include "shell/pack_format.h"
 
 class CFlexButton;
@@ -33,6 +38,25 @@ class CMgOptionsControl;
 class CMgFrame final : public QWidget, public CMgHost, public pq::MainWindow {
     Q_OBJECT
 public:
+    // The frame's life. It moves down the list, except that a started frame
+    // goes between Active and Inactive with the application's activation.
+    enum class Stage {
+        Opening,          // made, then shown with the bar flying in: the view is ignored
+        Active,           // started, the program active: the module ticks (no dialog up)
+        Inactive,         // started, another program active: a running round waits paused
+        Closed,           // started, then destroyed or ended without a window
+        ClosedUnstarted,  // destroyed before the start-up step: the module never started
+        StartUpFailed,    // the start-up step failed: said, then closed (the program ends with 1)
+    };
+
+    // Who holds the module paused besides the player, and so takes the pause back.
+    enum class Hold {
+        None,        // nobody: a pause is the player's own and stays
+        Dialog,      // a dialog paused the running round: it resumes when the dialog closes
+        IdleDialog,  // a dialog paused the module between rounds: pause(0) when it closes
+        FocusLoss,   // the program lost the focus mid-round: it resumes when the focus is back
+    };
+
     // Describes the module at once. A null module (out of memory) leaves a
     // frame that shows nothing: showFrame() answers false.
     explicit CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId = pq::kPackResourceId);
@@ -66,9 +90,13 @@ public:
     // ticks it with 0. WM_MG_RESULT runs the new-record flow.
     void viewMessage(const pq::Message& m);
 
-    // What the pump reads.
-    bool initialised() const { return initialised_; }
-    bool active() const { return active_; }
+    Stage stage() const { return stage_; }
+    Hold hold() const { return hold_; }
+    // The start-up step started the module (it may have closed since).
+    bool initialised() const
+    {
+        return stage_ == Stage::Active || stage_ == Stage::Inactive || stage_ == Stage::Closed;
+    }
     // True while the pump may tick the module: ready, active, not destroyed
     // and no modal loop of the program running.
     bool mayTick() const;
@@ -81,9 +109,9 @@ public:
     // on counts as if it stopped now.
     uint32_t livePlayMs() const;
     // The last save of the record failed (the program then ends with 1).
-    bool recordSaveFailed() const { return recordSaveFailed_; }
+    bool recordSaveFailed() const { return record_.saveFailed(); }
     // The start-up step failed and closed the frame (the program then ends with 1).
-    bool startUpFailed() const { return startUpFailed_; }
+    bool startUpFailed() const { return stage_ == Stage::StartUpFailed; }
     CMgView* view() { return view_; }
     CMgButtonBar* bar() { return bar_; }
     CFlexButton* stopButton() const;
@@ -98,7 +126,12 @@ public:
 
     // Whether a failed save may ask the player to close a box; false once
     // the event loop has ended. Never after a stop signal (stderr only).
-    void setInteractive(bool interactive) { interactive_ = interactive; }
+    void setInteractive(bool interactive) { record_.setInteractive(interactive); }
+
+    // Replays: recorded, kept and watched (mg_replay_desk.h).
+    CMgReplayDesk& replays() { return *replays_; }
+    // A replay watched as soon as the game has started (porotta --replay).
+    void watchOnStart(Replay replay) { replayOnStart_ = std::move(replay); }
 
     // The frame's top-left corner as it stands when restored, even while minimised.
     QPoint restoredFramePosition() const;
@@ -113,8 +146,6 @@ public:
     CMgOptionsControl& options() { return *options_; }
     // The left button held (Space) or let go, at the pointer's place.
     void holdButton(bool down);
-    // Empties the high-score table and saves the record at once.
-    void clearHighScores();
     // Full screen: the frame centred on black.
     void setFullScreenLayout(bool fullScreen);
 
@@ -128,7 +159,7 @@ public:
     // CMgHost
     pq::GameWindow* window() override { return view_; }
     int setRunState(int request) override;
-    int runState() override { return runState_.state(); }
+    int runState() override;
     void reportResult(const char* text, int value) override;
     void setTickInterval(int ms) override { description_.tickInterval = ms; }
     int tickInterval() override { return description_.tickInterval; }
@@ -148,7 +179,13 @@ protected:
     void moveEvent(QMoveEvent* e) override;
 
 private:
+    bool isLive() const { return stage_ == Stage::Active || stage_ == Stage::Inactive; }
+    bool isClosed() const { return stage_ >= Stage::Closed; }
+    void markClosed();
     void placeFrame();
+    // The whole window, frame included, once shown; before, with the frame
+    // the window manager said it will draw.
+    QSize outerSize() const;
     void startUp();
     // Shows the message (and a cause on a second line), says it on stderr
     // and closes the frame.
@@ -162,12 +199,14 @@ private:
     void takeBackActivation();
     void openHelp();
     void handleResult();
+    void showHighScores(int highlightRow);
     void runDialog(int id);
-    void saveRecord();
     void noteSessionEnd();
+    // Replays: the live run state's stops, the watching's start and end.
+    void noteRunStateChange(int before);
+    void watchChosenRow();
+    void watchingEnded();
 
-    // The desktop's work area stands in for the fixed one while the frame lives.
-    pq::ScreenWorkArea workArea_;
     std::unique_ptr<CMgGame> game_;
     GameDescription description_;
     uint32_t packResourceId_;
@@ -178,20 +217,17 @@ private:
     CMgOptionsControl* options_;
     std::string programPath_;
     std::function<void(int)> dialogRunner_;
+    QMargins expectedFrame_;  // none known: no frame
 
     // For the whole run.
-    bool active_ = false;
-    bool pausedByDeactivation_ = false;
-    bool initialised_ = false;
-    bool idleSuspended_ = false;
-    bool pausedForModal_ = false;
-    bool destroyed_ = false;
-    bool interactive_ = true;
-    bool saveFailureTold_ = false;
-    bool recordSaveFailed_ = false;  // the last save failed
-    bool startUpFailed_ = false;
-    int modalDepth_ = 0;
+    Stage stage_ = Stage::Opening;
+    Hold hold_ = Hold::None;
+    int modalDepth_ = 0;    // modal loops of the program running
     CMgRunState runState_;  // counts into the record
+
+    std::unique_ptr<CMgReplayDesk> replays_;
+    std::optional<Replay> replayOnStart_;
+    int rowToWatch_ = -1;  // chosen in the high-score table
 
     // The last reported result, handled when WM_MG_RESULT arrives.
     std::string resultText_;

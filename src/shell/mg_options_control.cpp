@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <cstdio>
 
 #include "dialogs/button_bar.h"
 #include "dialogs/options_menu.h"
 #include "platform/audio_device.h"
+#include "platform/qt/profile_store_qt.h"
 #include "records/mg_record_io.h"
+#include "shell/mg_desktop_record.h"
 #include "shell/mg_frame.h"
 #include "shell/mg_overlay_label.h"
 #include "shell/mg_space_key.h"
@@ -26,15 +27,15 @@ QString soundNote(const MgOptions& options)
 
 }  // namespace
 
-CMgOptionsControl::CMgOptionsControl(CMgFrame& frame)
-    : QObject(&frame), frame_(frame), store_(kMgProfileOrganisation, frame.description().title)
+CMgOptionsControl::CMgOptionsControl(CMgFrame& frame, CMgDesktopRecord& record)
+    : QObject(&frame), frame_(frame), record_(record)
 {}
 
 CMgOptionsControl::~CMgOptionsControl() = default;
 
 void CMgOptionsControl::load()
 {
-    options_ = MgLoadOptions(store_);
+    options_ = record_.loadOptions();
     applyVolume();
 }
 
@@ -65,10 +66,7 @@ void CMgOptionsControl::change(const MgOptions& changed)
 {
     if (changed == options_) return;
     options_ = changed;
-    if (MgSaveOptions(store_, options_) || saveFailureTold_) return;
-    saveFailureTold_ = true;
-    std::fprintf(stderr, "porotta: can't save the options (%s); they last until the game ends\n",
-                 store_.lastError().c_str());
+    record_.saveOptions(options_);
 }
 
 void CMgOptionsControl::note(const QString& text)
@@ -148,7 +146,7 @@ void CMgOptionsControl::clearHighScores()
     QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
     box.setDefaultButton(box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole));
     box.exec();
-    if (box.clickedButton() == yes) frame_.clearHighScores();
+    if (box.clickedButton() == yes) record_.clearScores();
     frame_.resumeAfterModal();
 }
 

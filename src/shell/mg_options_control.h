@@ -1,7 +1,7 @@
 // The player's options on the desktop: loaded from the profile when the
 // frame is shown, changed by the keys (M sound, Ctrl+1-3 scale, F11 full
 // screen) and the bar's right-click menu, and saved at each change through
-// the profile store's checked save. A change the player can't see at once
+// the record owner (CMgDesktopRecord::saveOptions). A change the player can't see at once
 // (sound, volume) is told by a note over the game view. Space is held as the
 // left button. Nothing here stores anything until the player changes an
 // option.
@@ -11,16 +11,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt/profile_store_qt.h"
 #include "records/mg_options.h"
 
+class CMgDesktopRecord;
 class CMgFrame;
 class CMgOverlayLabel;
 class CMgSpaceKey;
 
 class CMgOptionsControl final : public QObject {
 public:
-    explicit CMgOptionsControl(CMgFrame& frame);
+    CMgOptionsControl(CMgFrame& frame, CMgDesktopRecord& record);
     ~CMgOptionsControl() override;
 
     // Reads the options and sets the volume. An opening skipped on the
@@ -59,10 +59,9 @@ private:
     void note(const QString& text);
 
     CMgFrame& frame_;
-    pq::DesktopProfileStore store_;
+    CMgDesktopRecord& record_;
     MgOptions options_;
     bool openingSkipped_ = false;
-    bool saveFailureTold_ = false;
     CMgOverlayLabel* overlay_ = nullptr;
     CMgSpaceKey* space_ = nullptr;
 };

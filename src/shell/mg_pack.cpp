@@ -72,7 +72,7 @@ const char* CMgPack::pathOf(const char* name) const
 {
     if (!loaded_ || !name) return nullptr;
     for (const Entry& e : entries_)
-        if (pq::equalsIgnoringCaseMultibyte(e.name, name)) return e.path.c_str();
+        if (mgEqualsIgnoringCaseMultibyte(e.name, name)) return e.path.c_str();
     return nullptr;
 }
 

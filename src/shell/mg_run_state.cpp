@@ -44,17 +44,20 @@ void CMgRunState::settlePlayTime()
 // stopped game starts it and is its first click; one on a paused game is lost.
 bool CMgRunState::viewMessage(uint32_t id)
 {
-    namespace msg = pq::msg;
-    if (!game_) return false;
-    if (id != msg::LButtonDown && id != msg::LButtonDblClk && id != msg::RButtonDown &&
-        id != msg::RButtonDblClk)
-        return false;
+    if (!game_ || !isButtonDown(id)) return false;
     if (state_ == klRunStopped)
         request(klRequestStart);
     else if (state_ == klRunPaused)
         return false;
     ++*clicks_;
     return true;
+}
+
+bool CMgRunState::isButtonDown(uint32_t id)
+{
+    namespace msg = pq::msg;
+    return id == msg::LButtonDown || id == msg::LButtonDblClk || id == msg::RButtonDown ||
+           id == msg::RButtonDblClk;
 }
 
 void CMgRunState::reset()

@@ -34,6 +34,8 @@ public:
     // clicks too) starts a stopped game and counts as a click unless the
     // game is paused; other messages change nothing. True when it counted.
     bool viewMessage(uint32_t id);
+    // Whether a view message is a button-down that counts as a click.
+    static bool isButtonDown(uint32_t id);
 
     // F7: a paused module is taken out of its pause first, then the game stops.
     void reset();

@@ -4,10 +4,6 @@
 #pragma once
 #include <string_view>
 
-namespace pq {
+bool mgIsShiftJisLeadByte(unsigned char c);
 
-bool isShiftJisLeadByte(unsigned char c);
-
-bool equalsIgnoringCaseMultibyte(std::string_view a, std::string_view b);
-
-}  // namespace pq
+bool mgEqualsIgnoringCaseMultibyte(std::string_view a, std::string_view b);

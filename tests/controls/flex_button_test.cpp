@@ -142,7 +142,7 @@ TEST_F(FlexButtonEvents, ReleaseOutsideDoesNotClickAndClearsPressed)
     release(button, {50, 40});
     QApplication::processEvents();
     EXPECT_EQ(0, button->clicks);
-    EXPECT_FALSE(button->isPressed());
+    EXPECT_FALSE(button->IsPressed());
     EXPECT_EQ(CFlexButton::kNormal, button->GetDrawState());
     EXPECT_EQ(1, button->enters);
     EXPECT_EQ(1, button->leaves);
@@ -187,7 +187,7 @@ TEST_F(FlexButtonEvents, RadioClickChecksItAndUnchecksTheGroup)
     RecordingButton* b = makeButton(&window, CFlexButton::kRadio, {100, 10, 34, 30});
     RecordingButton* c = makeButton(&window, CFlexButton::kRadio, {140, 10, 34, 30});
     RecordingButton* outsider = makeButton(&window, CFlexButton::kRadio, {60, 50, 34, 30});
-    CFlexButton::makeGroup({a, b, c});
+    CFlexButton::MakeGroup({a, b, c});
     for (CFlexButton* each : {a, b, c, outsider}) each->show();
     a->setChecked(true);
     outsider->setChecked(true);
@@ -240,7 +240,7 @@ protected:
 };
 
 struct EdgeCase {
-    int edgeStyle;
+    CFlexButton::EdgeStyle edgeStyle;
     CFlexButton::Mode mode;
     bool checked;
     int state;
@@ -253,26 +253,26 @@ TEST_F(FlexButtonPaint, EdgeTable)
     using B = CFlexButton;
     const QColor F = kFace, L = kLight, D = kDark, K = kBlack;
     const EdgeCase table[] = {
-        {0, B::kPush, false, B::kNormal, F, F, F, F},
-        {0, B::kPush, false, B::kDisabled, F, F, F, F},
-        {0, B::kPush, false, B::kHover, L, D, F, F},
-        {0, B::kPush, false, B::kPushedOutside, L, D, F, F},
-        {0, B::kPush, false, B::kPushed, D, L, F, F},
-        {0, B::kPush, true, B::kChecked, F, F, F, F},
-        {0, B::kCheck, true, B::kChecked, D, L, F, F},
-        {0, B::kCheck, true, B::kHover, D, L, F, F},
-        {1, B::kPush, false, B::kNormal, L, D, F, F},
-        {1, B::kPush, false, B::kDisabled, L, D, F, F},
-        {1, B::kPush, false, B::kHover, L, D, F, F},
-        {1, B::kPush, false, B::kPushed, D, L, F, F},
-        {1, B::kPush, true, B::kChecked, F, F, F, F},
-        {2, B::kPush, false, B::kNormal, L, K, F, D},
-        {2, B::kPush, false, B::kHover, L, K, F, D},
-        {2, B::kPush, true, B::kChecked, L, K, F, D},
-        {2, B::kPush, false, B::kPushed, K, L, D, F},
-        {2, B::kRadio, true, B::kChecked, K, L, D, F},
-        {3, B::kPush, false, B::kPushed, F, F, F, F},
-        {3, B::kPush, false, B::kHover, F, F, F, F},
+        {B::kEdgeFlat, B::kPush, false, B::kNormal, F, F, F, F},
+        {B::kEdgeFlat, B::kPush, false, B::kDisabled, F, F, F, F},
+        {B::kEdgeFlat, B::kPush, false, B::kHover, L, D, F, F},
+        {B::kEdgeFlat, B::kPush, false, B::kPushedOutside, L, D, F, F},
+        {B::kEdgeFlat, B::kPush, false, B::kPushed, D, L, F, F},
+        {B::kEdgeFlat, B::kPush, true, B::kChecked, F, F, F, F},
+        {B::kEdgeFlat, B::kCheck, true, B::kChecked, D, L, F, F},
+        {B::kEdgeFlat, B::kCheck, true, B::kHover, D, L, F, F},
+        {B::kEdgeRaised, B::kPush, false, B::kNormal, L, D, F, F},
+        {B::kEdgeRaised, B::kPush, false, B::kDisabled, L, D, F, F},
+        {B::kEdgeRaised, B::kPush, false, B::kHover, L, D, F, F},
+        {B::kEdgeRaised, B::kPush, false, B::kPushed, D, L, F, F},
+        {B::kEdgeRaised, B::kPush, true, B::kChecked, F, F, F, F},
+        {B::kEdgeDouble, B::kPush, false, B::kNormal, L, K, F, D},
+        {B::kEdgeDouble, B::kPush, false, B::kHover, L, K, F, D},
+        {B::kEdgeDouble, B::kPush, true, B::kChecked, L, K, F, D},
+        {B::kEdgeDouble, B::kPush, false, B::kPushed, K, L, D, F},
+        {B::kEdgeDouble, B::kRadio, true, B::kChecked, K, L, D, F},
+        {B::kEdgeNone, B::kPush, false, B::kPushed, F, F, F, F},
+        {B::kEdgeNone, B::kPush, false, B::kHover, F, F, F, F},
     };
     for (const EdgeCase& c : table) {
         RecordingButton* button = makeButton(&parent, c.mode, {0, 0, 34, 30});
@@ -309,29 +309,30 @@ TEST_F(FlexButtonPaint, CheckedBackgroundUsesHighlightOrHalfwayToWhite)
 }
 
 struct LayoutCase {
-    int layout;
+    CFlexButton::ContentLayout layout;
     bool withText;
     int state;
 };
 
 TEST_F(FlexButtonPaint, PictureAndTextFollowTheLayoutFormulas)
 {
+    using B = CFlexButton;
     const QRgb red = qRgb(255, 0, 0);
     const LayoutCase table[] = {
-        {1, true, CFlexButton::kNormal},       {0, true, CFlexButton::kNormal},
-        {0x1001, true, CFlexButton::kNormal},  {0x1002, true, CFlexButton::kNormal},
-        {1, false, CFlexButton::kNormal},      {1, true, CFlexButton::kPushed},
-        {0x1001, false, CFlexButton::kPushed},
+        {B::kPictureLeft, true, B::kNormal},   {B::kPictureRight, true, B::kNormal},
+        {B::kPictureAbove, true, B::kNormal},  {B::kPictureBelow, true, B::kNormal},
+        {B::kPictureLeft, false, B::kNormal},  {B::kPictureLeft, true, B::kPushed},
+        {B::kPictureAbove, false, B::kPushed},
     };
     for (const LayoutCase& c : table) {
         RecordingButton* button = makeButton(&parent, CFlexButton::kPush, {0, 0, 61, 41});
-        button->edgeStyle = 3;
+        button->edgeStyle = CFlexButton::kEdgeNone;
         button->contentLayout = c.layout;
-        if (c.withText) button->setText(QStringLiteral("&Ab"));
+        if (c.withText) button->SetText(QStringLiteral("&Ab"));
         ASSERT_EQ(1, button->SetStateBitmap(solid(5, 7, red), 0xFF00FF, CFlexButton::kNormal));
 
         const QSize text =
-            c.withText ? QFontMetrics(button->font()).size(Qt::TextShowMnemonic, button->text())
+            c.withText ? QFontMetrics(button->font()).size(Qt::TextShowMnemonic, button->GetText())
                        : QSize();
         const int W = 61, H = 41, w = 5, h = 7, cx = text.width(), cy = text.height();
         QPoint picture;

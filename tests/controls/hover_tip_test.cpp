@@ -24,14 +24,14 @@ public:
     VirtualTimers()
     {
         pq::setClock(&clock);
-        setHoverTipTimer([this](int delayMs, QObject* context, std::function<void()> fire) {
+        mgSetHoverTipTimer([this](int delayMs, QObject* context, std::function<void()> fire) {
             pending.push_back(
                 {clock.tickCount() + static_cast<uint32_t>(delayMs), context, std::move(fire)});
         });
     }
     ~VirtualTimers()
     {
-        setHoverTipTimer(nullptr);
+        mgSetHoverTipTimer(nullptr);
         pq::setClock(nullptr);
     }
     void advance(uint32_t ms)
@@ -61,7 +61,7 @@ class HoverTipTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setHoverTipStrings(tipText);
+        mgSetHoverTipStrings(tipText);
         window.resize(200, 60);
         first->setGeometry(5, 4, 34, 30);
         second->setGeometry(39, 4, 34, 30);
@@ -71,9 +71,9 @@ protected:
     void TearDown() override
     {
         HideHoverTip();
-        setHoverTipStrings(nullptr);
+        mgSetHoverTipStrings(nullptr);
     }
-    bool tipShown() const { return hoverTipWindow() && hoverTipWindow()->isVisible(); }
+    bool tipShown() const { return mgHoverTipWindow() && mgHoverTipWindow()->isVisible(); }
 
     QtAppFirst app;
     VirtualTimers timers;
@@ -90,10 +90,10 @@ TEST_F(HoverTipTest, ShowsTheButtonsTextBelowThePointerAfterTheDelay)
     timers.advance(1);
     ASSERT_TRUE(tipShown());
 
-    CHoverTip* tip = hoverTipWindow();
-    EXPECT_EQ(QStringLiteral("tip 1000"), tip->text());
-    const QSize text = QFontMetrics(tip->font()).size(Qt::TextSingleLine, tip->text());
-    const PointerImage arrow = arrowPointerImage();
+    CHoverTip* tip = mgHoverTipWindow();
+    EXPECT_EQ(QStringLiteral("tip 1000"), tip->GetText());
+    const QSize text = QFontMetrics(tip->font()).size(Qt::TextSingleLine, tip->GetText());
+    const MgPointerImage arrow = mgArrowPointerImage();
     const QPoint pointer = QCursor::pos();
     EXPECT_EQ(
         QRect(QPoint(pointer.x(), pointer.y() + arrow.height - arrow.hotSpotY), text + QSize(6, 4)),
@@ -116,7 +116,7 @@ TEST_F(HoverTipTest, MovingToTheNextButtonOvertakesThePendingTip)
     EXPECT_FALSE(tipShown());
     timers.advance(100);
     ASSERT_TRUE(tipShown());
-    EXPECT_EQ(QStringLiteral("tip 1001"), hoverTipWindow()->text());
+    EXPECT_EQ(QStringLiteral("tip 1001"), mgHoverTipWindow()->GetText());
 }
 
 TEST_F(HoverTipTest, LeavingOrHidingBeforeTheDelayShowsNothing)
@@ -137,13 +137,13 @@ TEST_F(HoverTipTest, ExplicitTextIdAndMissingStrings)
 {
     ShowHoverTip(first, 1010, 0);
     timers.advance(0);
-    EXPECT_EQ(QStringLiteral("tip 1010"), hoverTipWindow()->text());
+    EXPECT_EQ(QStringLiteral("tip 1010"), mgHoverTipWindow()->GetText());
 
-    setHoverTipStrings(nullptr);
+    mgSetHoverTipStrings(nullptr);
     ShowHoverTip(first, -1, 0);
     timers.advance(0);
     EXPECT_TRUE(tipShown());
-    EXPECT_EQ(QString(), hoverTipWindow()->text());
+    EXPECT_EQ(QString(), mgHoverTipWindow()->GetText());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "common/qt_test_app.h"
 #include "controls/link_label.h"
 #include "controls/widget_events.h"
-#include "platform/url_opener.h"
+#include "platform/headless/recording_url_opener.h"
 
 namespace {
 

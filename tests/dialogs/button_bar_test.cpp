@@ -70,8 +70,8 @@ TEST_F(ButtonBarTest, ButtonsAndSeparatorsSitLeftToRight)
         EXPECT_EQ(QRect(left, 4, 34, 30), bar->button(id)->geometry()) << id;
         EXPECT_FALSE(bar->button(id)->isVisible()) << id;
     }
-    EXPECT_EQ(CFlexButton::kCheck, bar->button(kCmdStop)->mode());
-    EXPECT_EQ(CFlexButton::kPush, bar->button(kCmdStart)->mode());
+    EXPECT_EQ(CFlexButton::kCheck, bar->button(kCmdStop)->GetMode());
+    EXPECT_EQ(CFlexButton::kPush, bar->button(kCmdStart)->GetMode());
     EXPECT_EQ(nullptr, bar->button(kCmdToggleStop));
     EXPECT_EQ(QRect(107, 4, 8, 30), bar->separator(0)->geometry());
     EXPECT_EQ(QRect(217, 4, 8, 30), bar->separator(1)->geometry());
@@ -127,8 +127,8 @@ TEST_F(ButtonBarTest, ButtonClicksBecomeCommandsAndHoverShowsTheirTips)
     EXPECT_TRUE(bar->button(kCmdStop)->isChecked());
 
     ShowHoverTip(bar->button(kCmdVersion), -1, 0);
-    runFor(clock, 200, [] { return hoverTipWindow()->isVisible(); });
-    EXPECT_EQ(QStringLiteral("バージョン情報 (F10)"), hoverTipWindow()->text());
+    runFor(clock, 200, [] { return mgHoverTipWindow()->isVisible(); });
+    EXPECT_EQ(QStringLiteral("バージョン情報 (F10)"), mgHoverTipWindow()->GetText());
     HideHoverTip();
 }
 

@@ -9,7 +9,7 @@
 
 #include "common/qt_test_app.h"
 #include "platform/clock.h"
-#include "platform/url_opener.h"
+#include "platform/headless/recording_url_opener.h"
 #include "records/records.h"
 #include "runtime/runtime.h"
 #include "sample_game.h"

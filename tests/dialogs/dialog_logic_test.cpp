@@ -11,7 +11,7 @@
 #include "dialogs/dialog_units.h"
 #include "dialogs/ranking.h"
 #include "dialogs/slide_in.h"
-#include "platform/url_opener.h"
+#include "platform/headless/recording_url_opener.h"
 #include "records/records.h"
 
 namespace {

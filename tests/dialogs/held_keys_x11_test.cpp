@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "common/processes.h"
 #include "common/virtual_display.h"
 #include "dialog_fixture.h"
 #include "dialogs/held_keys.h"

@@ -335,3 +335,54 @@ TEST_F(HighScoreDlgTest, CtrlJAsksForAOneOffAddress)
 }
 
 }  // namespace
+
+// A row is chosen by a double click on it, or selected (a click, Up and
+// Down, wrapping round the filled rows) and then Enter, wherever the focus
+// is; only a row with a round to watch ends the dialog.
+TEST_F(HighScoreDlgTest, ARowWithARoundIsChosenByDoubleClickOrSelectAndEnter)
+{
+    QLabel* table = nullptr;
+    auto rowPoint = [](int row) { return QPoint(150, mgScoreRowTop(row) + 6); };
+    {
+        CMgHighScoreDlg dlg(record, description, -1);
+        dlg.setRowPlayable([](int row) { return row != 1; });
+        dlg.show();
+        table = dlg.control<QLabel>(kMgIdTablePicture);
+        EXPECT_EQ(dlg.rowAt(rowPoint(3)), 3);
+        EXPECT_EQ(dlg.rowAt(rowPoint(4)), -1);  // past the filled rows
+        EXPECT_EQ(dlg.rowAt(QPoint(5, mgScoreRowTop(0) + 6)), -1);
+        QTest::mouseDClick(table, Qt::LeftButton, {}, rowPoint(1));
+        EXPECT_TRUE(dlg.isVisible()) << "row 1 has no round: a beep only";
+        EXPECT_EQ(dlg.selectedRow(), 1);
+        QTest::mouseDClick(table, Qt::LeftButton, {}, rowPoint(2));
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), kMgRowActivated);
+        EXPECT_EQ(dlg.activatedRow(), 2);
+    }
+    {
+        CMgHighScoreDlg dlg(record, description, -1);
+        dlg.setRowPlayable([](int) { return true; });
+        dlg.show();
+        QWidget* ok = dlg.control(kMgIdOk);
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Up);
+        EXPECT_EQ(dlg.selectedRow(), 3);
+        const QImage framed = dlg.tablePicture();
+        QTest::keyClick(ok, Qt::Key_Down);
+        EXPECT_EQ(dlg.selectedRow(), 0);
+        EXPECT_NE(dlg.tablePicture(), framed);
+        QTest::mouseClick(dlg.control<QLabel>(kMgIdTablePicture), Qt::LeftButton, {}, rowPoint(1));
+        EXPECT_EQ(dlg.selectedRow(), 1);
+        QTest::keyClick(ok, Qt::Key_Return);
+        EXPECT_EQ(dlg.result(), kMgRowActivated);
+        EXPECT_EQ(dlg.activatedRow(), 1);
+    }
+    {
+        // Without a selection Enter stays the default button's.
+        CMgHighScoreDlg dlg(record, description, -1);
+        dlg.show();
+        QTest::keyClick(&dlg, Qt::Key_Return);
+        EXPECT_EQ(dlg.activatedRow(), -1);
+        EXPECT_NE(dlg.result(), kMgRowActivated);
+    }
+}

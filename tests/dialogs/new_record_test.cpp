@@ -1,6 +1,7 @@
 // The new-record dialog: its message, the name edit (typed, through the
 // input method, limits and refused characters), the buttons that follow the
-// edit, how each way of ending stores the name, and the way on to the table.
+// edit, and the name and button each way of ending answers, as the record
+// stores that name (the way on to the table is the frame's, frame_test.cpp).
 #include <gtest/gtest.h>
 
 #include <QInputMethodEvent>
@@ -8,13 +9,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 #include "dialog_fixture.h"
 #include "dialogs/dialog_texts.h"
-#include "dialogs/high_score.h"
 #include "dialogs/new_record.h"
+#include "records/mg_scores.h"
 
 namespace {
 
@@ -43,6 +43,8 @@ protected:
         done.setCommitString(text);
         QApplication::sendEvent(w, &done);
     }
+    // The name the ended dialog answers, entered into the record as its owner does.
+    void enter(const CMgNewRecordDlg& dlg) { MgEnterName(record, row, dlg.name()); }
     std::string storedName() const { return MgNameToUtf8(record.playerName); }
     std::string rowName() const { return MgNameToUtf8(record.scores[row].name); }
 
@@ -112,7 +114,6 @@ TEST_F(NewRecordDlgTest, ButtonsFollowTheEditAndEscStoresAnEmptyName)
 {
     record.playerName[0] = '\0';
     CMgNewRecordDlg dlg(record, row, description);
-    QSignalSpy stored(&dlg, &CMgNewRecordDlg::nameStored);
     dlg.show();
     EXPECT_FALSE(buttonsEnabled(dlg));
     QTest::keyClick(edit(dlg), Qt::Key_Return);  // the default button is off: nothing happens
@@ -124,7 +125,7 @@ TEST_F(NewRecordDlgTest, ButtonsFollowTheEditAndEscStoresAnEmptyName)
     QTest::keyClick(edit(dlg), Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), kMgIdCancel);
-    EXPECT_EQ(stored.count(), 1);
+    enter(dlg);
     EXPECT_EQ(storedName(), "");
     EXPECT_EQ(rowName(), "");
 }
@@ -143,6 +144,7 @@ TEST_F(NewRecordDlgTest, JapaneseNamesComeThroughTheInputMethod)
     EXPECT_EQ(edit(dlg)->text(), QString("山田"));
     commit(edit(dlg), "ﾎﾟﾛ");
     dlg.done(kMgIdCancel);
+    enter(dlg);
     EXPECT_EQ(storedName(), "山田ﾎﾟﾛ");
     EXPECT_EQ(rowName(), "山田ﾎﾟﾛ");
 }
@@ -175,30 +177,23 @@ TEST_F(NewRecordDlgTest, TheEditHoldsAtMostSixteenBytesAndShowsWhatIsStored)
         EXPECT_EQ(edit(dlg)->text().toStdString(), c.shown) << c.before << " + " << c.typed[0];
         QTest::keyClick(edit(dlg), Qt::Key_Return);
         EXPECT_EQ(dlg.result(), kMgIdCancel) << "Enter presses the default OK";
+        enter(dlg);
         EXPECT_EQ(storedName(), c.shown) << c.typed[0];
         EXPECT_EQ(rowName(), c.shown) << c.typed[0];
     }
 }
 
-TEST_F(NewRecordDlgTest, OnlyTheHighScoreButtonGoesOnToTheTableWithTheRowHighlighted)
+TEST_F(NewRecordDlgTest, EachButtonAnswersTheTypedName)
 {
-    for (const bool toTable : {false, true}) {
+    for (const int button : {kMgIdCancel, kMgIdOk}) {
         CMgNewRecordDlg dlg(record, row, description);
-        int highlighted = -2;
         onNextModal<CMgNewRecordDlg>([&](CMgNewRecordDlg* shown) {
             QTest::keyClicks(edit(*shown), "Kai");
-            if (toTable) {
-                onNextModal<CMgHighScoreDlg>([&](CMgHighScoreDlg* table) {
-                    highlighted = table->highlightRow();
-                    table->done(kMgIdOk);
-                });
-                QTest::mouseClick(shown->control(kMgIdOk), Qt::LeftButton);
-            } else {
-                QTest::mouseClick(shown->control(kMgIdCancel), Qt::LeftButton);
-            }
+            QTest::mouseClick(shown->control(button), Qt::LeftButton);
         });
-        EXPECT_EQ(dlg.showNewRecord(), toTable ? kMgIdOk : kMgIdCancel);
-        EXPECT_EQ(highlighted, toTable ? row : -2);
+        EXPECT_EQ(dlg.exec(), button);
+        EXPECT_EQ(dlg.name(), "Kai");
+        enter(dlg);
         EXPECT_EQ(rowName(), "Kai");
     }
 }

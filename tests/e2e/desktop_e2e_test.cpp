@@ -27,13 +27,12 @@
 #include <vector>
 
 #include "common/full_folder.h"
+#include "common/processes.h"
 #include "common/scratch_dir.h"
 #include "common/virtual_display.h"
 #include "platform/profile_ini.h"
 #include "records/record_samples.h"
 #include "shell/atlas_match.h"
-
-extern char** environ;
 
 namespace {
 
@@ -75,6 +74,7 @@ protected:
                 "ALSOFT_DRIVERS=null",
                 "PQ_SNAPSHOT=" + (dir.path() / "snapshot.png").string(),
                 "XDG_CONFIG_HOME=" + (dir.path() / ("config" + who)).string(),
+                "XDG_DATA_HOME=" + (dir.path() / ("data" + who)).string(),
                 "XDG_RUNTIME_DIR=" + runtime.string(),
                 "TMPDIR=" + tmp.string(),
                 "PQ_URL_LOG=" + (dir.path() / "opened.txt").string(),
@@ -770,3 +770,120 @@ TEST_F(PlayerSessionTest, AnotherUsersFolderUnderTheFixedNameNeitherStopsNorHide
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of two pictures of the game view that differ by more than a little
+// in any channel, leaving out the corner where "リプレイ" shows.
+bool samePixel(QRgb p, QRgb q)
+{
+    return std::abs(qRed(p) - qRed(q)) <= 8 && std::abs(qGreen(p) - qGreen(q)) <= 8 &&
+           std::abs(qBlue(p) - qBlue(q)) <= 8;
+}
+
+// Pixels of `shot` that match neither `frame` nor `next`: a frame reaches the
+// screen as several puts of its changed places, so a grab may fall between
+// them and show part of one step and part of the next.
+int differingPixels(const QImage& shot, const QImage& frame, const QImage& next)
+{
+    int differing = 0;
+    for (int y = 0; y < std::min(shot.height(), frame.height()); ++y)
+        for (int x = 0; x < std::min(shot.width(), frame.width()); ++x) {
+            if (x < 120 && y < 40) continue;  // the replay label
+            // The timer's digits: the desktop replays the clock as it was
+            // read, late steps included, while a script knows no lateness,
+            // so its hundredths may run a step apart.
+            if (x >= 114 && x < 240 && y >= 10 && y < 47) continue;
+            const QRgb p = shot.pixel(x, y);
+            const bool inNext = !next.isNull() && x < next.width() && y < next.height() &&
+                                samePixel(p, next.pixel(x, y));
+            differing += !samePixel(p, frame.pixel(x, y)) && !inNext;
+        }
+    return differing;
+}
+
+}  // namespace
+
+// A round won on the desktop keeps its replay beside the record, the replay
+// proves the table's value headless, and watched from the table (selected,
+// Enter) it shows on screen the very pictures the round runner draws for
+// the same steps; the totals do not move while it plays.
+TEST_F(PlayerSessionTest, AWonRoundIsKeptProvedAndWatched)
+{
+    const pid_t game = startGame("", dir.path() / "trace.txt");
+    ASSERT_GT(game, 0);
+    const std::string window = findWindow(game);
+    ASSERT_FALSE(window.empty());
+    waitForStartUp(dir.path() / "tmp");
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(0, xdotool({"mousemove", "--window", window, "200", "180"}));
+    ASSERT_EQ(0, xdotool({"key", "F5"}));
+    // Twelve swallows of 1.92 s, one every 2.64 s: the bottle empties.
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < 12; ++k) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(1616 + 2640 * k));
+        xdotool({"mousedown", "1"});
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(3536 + 2640 * k));
+        xdotool({"mouseup", "1"});
+    }
+    std::this_thread::sleep_for(3s);
+    ASSERT_EQ(0, xdotool({"key", "Return"}));  // the name as it stands
+    std::this_thread::sleep_for(1s);
+
+    const fs::path kept = dir.path() / "data/porotta/replays";
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(kept)) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::printf("kept replay: %ju bytes\n", uintmax_t(fs::file_size(files[0])));
+    const long long value = storedNumber("\"value\": ");
+    ASSERT_GT(value, 0);
+    const fs::path verdict = dir.path() / "verdict.txt";
+    ASSERT_EQ(0, std::system(("\"" + std::string(std::getenv("PQ_POROTTA_TOOL")) +
+                              "\" replay verify " + files[0].string() + " > " + verdict.string())
+                                 .c_str()));
+    EXPECT_NE(readAll(verdict).find(" " + std::to_string(value) + "\n"), std::string::npos)
+        << readAll(verdict);
+    const long long clicks = storedClicks();
+
+    ASSERT_EQ(0, xdotool({"key", "F8"}));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_EQ(0, xdotool({"key", "Down"}));
+    ASSERT_EQ(0, xdotool({"key", "Return"}));
+    const auto watchStart = std::chrono::steady_clock::now();
+    const std::vector<int> moments = {2000, 9000, 20000};
+    std::vector<QImage> shots;
+    for (const int ms : moments) {
+        std::this_thread::sleep_until(watchStart + std::chrono::milliseconds(ms));
+        shots.push_back(viewPart(shot("replay-" + std::to_string(ms), window)));
+    }
+    // The round runner's pictures of the steps around each moment; the
+    // screenshot is one of them.
+    std::string frames;
+    for (const int ms : moments)
+        for (int step = ms / 16 - 40; step <= ms / 16 + 40; ++step)
+            frames += " --frame " + std::to_string(step) + ":" +
+                      (dir.path() / ("step-" + std::to_string(step) + ".png")).string();
+    const std::string tool = "\"" + std::string(std::getenv("PQ_POROTTA_TOOL")) + "\"";
+    ASSERT_EQ(0, std::system((tool + " replay show " + files[0].string() + " | " + tool + " round" +
+                              frames + " - > /dev/null")
+                                 .c_str()));
+    for (size_t i = 0; i < moments.size(); ++i) {
+        int best = INT32_MAX, bestStep = -1;
+        for (int step = moments[i] / 16 - 40; step <= moments[i] / 16 + 40; ++step) {
+            const auto stepPicture = [&](int n) {
+                return QImage(
+                    (dir.path() / ("step-" + std::to_string(n) + ".png")).string().c_str());
+            };
+            const int d = differingPixels(shots[i], stepPicture(step), stepPicture(step + 1));
+            if (d < best) best = d, bestStep = step;
+        }
+        std::printf("replay at %d ms: step %d, %d pixels differ\n", moments[i], bestStep, best);
+        EXPECT_EQ(best, 0) << moments[i];
+    }
+    ASSERT_EQ(0, xdotool({"key", "space"}));  // ends the watching
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(0, xdotool({"key", "Escape"}));
+    EXPECT_EQ(waitExit(game, 10000ms), 0);
+    EXPECT_EQ(storedClicks(), clicks) << "watching counted clicks";
+    EXPECT_EQ(storedNumber("\"value\": "), value);
+}

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/headless/fixed_work_area.h"
 #include "platform/qt/work_area_qt.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "platform/audio_device.h"
 #include "platform/display.h"
-#include "platform/services.h"
 #include "runtime/module_fixture.h"
 
 namespace {

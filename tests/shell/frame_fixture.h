@@ -1,6 +1,7 @@
 // A frame around a recording game module on the offscreen platform, with a
-// virtual clock and a temporary configuration folder (the record is never
-// the user's own). ready() shows the frame and runs its start-up step.
+// virtual clock, the screen's work area as the program installs it, and a
+// temporary configuration folder (the record is never the user's own).
+// ready() shows the frame and runs its start-up step.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include "controls/flex_button.h"
 #include "dialogs/commands.h"
 #include "platform/clock.h"
+#include "platform/qt/work_area_qt.h"
+#include "platform/work_area.h"
 #include "records/temp_config_home.h"
 #include "shell/mg_frame.h"
 #include "shell/recording_game.h"
@@ -77,11 +80,13 @@ protected:
     void SetUp() override
     {
         pq::setClock(&clock);
+        pq::setWorkArea(&workArea);
         clock.set(1000);
     }
     void TearDown() override
     {
         frame.reset();
+        pq::setWorkArea(nullptr);
         pq::setClock(nullptr);
     }
 
@@ -125,6 +130,7 @@ protected:
     QtAppFirst app;
     TempConfigHome home;
     pq::VirtualClock clock;
+    pq::ScreenWorkArea workArea;
     int startResult = 0;
     int usesPack = 0;
     Calls calls;

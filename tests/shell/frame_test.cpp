@@ -1,13 +1,18 @@
 // The frame against a recording game module: run-state machine with its time
 // accounting and the stop button, click accounting, commands and keys,
 // suspend/resume around modal loops, activation, the start-up step and its
-// failures, results.
+// failures, results and the way from the new-record dialog on to the table.
+#include <QLineEdit>
 #include <QShortcut>
 #include <fstream>
 
 #include "common/scratch_dir.h"
+#include "dialogs/high_score.h"
+#include "dialogs/new_record.h"
+#include "platform/headless/recording_url_opener.h"
 #include "platform/qt/url_opener_qt.h"
 #include "platform/url_opener.h"
+#include "records/mg_name.h"
 
 #include "shell/frame_fixture.h"
 
@@ -234,6 +239,23 @@ TEST_F(FrameTest, AModalLoopEndingWhileInactiveLeavesTheResumeToTheActivation)
     EXPECT_EQ(klRunRunning, frame->runState());
 }
 
+// A dialog that paused nothing resumes nothing: one opened while another
+// program was active (a bar button clicked before the focus came) leaves the
+// player's pause standing, even after an earlier dialog paused a round.
+TEST_F(FrameTest, ADialogOpenedWhileInactiveLeavesThePlayersPause)
+{
+    ready();
+    enterState(klRunRunning);
+    frame->setDialogRunner([](int) {});
+    frame->command(kCmdVersion);  // pauses and resumes the round
+    frame->command(kCmdToggleStop);
+    frame->activationChanged(false);
+    frame->setDialogRunner([&](int) { frame->activationChanged(true); });
+    frame->command(kCmdVersion);
+    EXPECT_EQ(klRunPaused, frame->runState());
+    EXPECT_TRUE(stopChecked());
+}
+
 struct StartFailure {
     int usesPack;
     int startResult;
@@ -283,6 +305,41 @@ TEST_F(FrameTest, AResultIsHandledAfterTheStepThatReportedItWithTheGamePausedMea
     frame->reportResult("59.99", 1);
     QApplication::processEvents();
     EXPECT_TRUE(closer.dialogs.empty());
+}
+
+// The player types a name into the new-record dialog and closes it with
+// `button`; a high-score table that opens then is closed and its highlighted
+// row kept.
+void answerNewRecord(const QString& name, int button, int* highlighted, QObject* guard)
+{
+    QTimer::singleShot(5, guard, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* table = qobject_cast<CMgHighScoreDlg*>(modal)) {
+            *highlighted = table->highlightRow();
+            table->done(kMgIdOk);
+            return;
+        }
+        if (auto* dialog = qobject_cast<CMgNewRecordDlg*>(modal)) {
+            dialog->findChild<QLineEdit*>()->setText(name);
+            qobject_cast<QAbstractButton*>(dialog->control(button))->click();
+        }
+        answerNewRecord(name, button, highlighted, guard);
+    });
+}
+
+TEST_F(FrameTest, OnlyTheHighScoreButtonGoesOnToTheTableWithTheNewRowHighlighted)
+{
+    for (const int button : {kMgIdCancel, kMgIdOk}) {
+        SCOPED_TRACE(button);
+        ready();
+        int highlighted = -2;
+        QObject guard;
+        answerNewRecord(QStringLiteral("Kai"), button, &highlighted, &guard);
+        frame->reportResult("12.34", 8766);
+        QApplication::processEvents();
+        EXPECT_EQ(button == kMgIdOk ? 0 : -2, highlighted);
+        EXPECT_EQ("Kai", MgNameToUtf8(frame->record().info().scores[0].name));
+    }
 }
 
 TEST_F(FrameTest, TheFrameEndsAStartedModuleOnceAndLetsGoOfTheRuntime)

@@ -7,14 +7,16 @@
 #include <QEnterEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <vector>
 
 #include "common/qt_test_app.h"
 #include "platform/clock.h"
+#include "platform/qt/mg_view.h"
 #include "platform/surface.h"
 #include "platform/system_palette.h"
-#include "shell/mg_view.h"
 
 namespace {
 
@@ -122,6 +124,29 @@ TEST_F(GameViewTest, OnlyARepaintTheSystemAsksForGoesToTheGame)
 
     view()->repaint();
     EXPECT_EQ(std::vector<uint32_t>{msg::Paint}, ids());
+}
+
+// The system asks for a corner; the game's answer changes a place far from
+// it, which must reach the screen all the same.
+TEST_F(GameViewTest, WhatTheGamePresentsWhenAskedShowsAlsoOutsideTheRepaint)
+{
+    auto back = pq::Surface::create(400, 300, pq::PixelFormat::rgb32());
+    view()->present(*back, pq::systemPalette(), back->takeDamage());
+    QApplication::processEvents();
+    view()->setMessageHandler([&](const pq::Message& m) {
+        if (m.id != msg::Paint) return;
+        back->fill({300, 200, 310, 210}, 0xFFFFFF);
+        view()->present(*back, pq::systemPalette(), back->takeDamage());
+    });
+    view()->repaint(QRect(0, 0, 10, 10));
+    // The toolkit repaints later what was asked for during a repaint.
+    const QPoint place = view()->mapTo(&window, QPoint(305, 205));
+    QRgb shown = 0;
+    for (int tries = 0; tries < 100 && shown != 0xFFFFFFu; ++tries) {
+        QTest::qWait(5);
+        shown = window.screen()->grabWindow(window.winId()).toImage().pixel(place) & 0xFFFFFFu;
+    }
+    EXPECT_EQ(0xFFFFFFu, shown);
 }
 
 TEST_F(GameViewTest, PostedMessagesArriveAfterTheCurrentStep)

@@ -5,9 +5,9 @@
 #include <QImage>
 
 #include "common/qt_test_app.h"
+#include "platform/qt/mg_view.h"
 #include "platform/surface.h"
 #include "platform/system_palette.h"
-#include "shell/mg_view.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "platform/qt/xcb_window_painter.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/qt/x11_connection.h"
 
 #if defined(PQ_HAVE_XCB)
 #include <xcb/xcb.h>
@@ -17,13 +18,6 @@ namespace pq {
 namespace {
 
 constexpr size_t kPutImageHeaderBytes = 24;
-
-xcb_connection_t* x11Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // 24-bit pixels stored in 32 bits in the host's byte order: exactly the
 // bytes of a QImage::Format_RGB32 row.
@@ -94,12 +88,31 @@ void XcbWindowPainter::put(const QImage& picture, const QRect& area)
 
 void XcbWindowPainter::flush() { xcb_flush(connection_); }
 
+bool XcbWindowPainter::repaintExposed(const QByteArray& eventType, const void* event,
+                                      const QImage& picture)
+{
+    if (!event || eventType != "xcb_generic_event_t") return false;
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & ~0x80) != XCB_EXPOSE)
+        return false;  // the top bit: sent by a client
+    const auto* expose = static_cast<const xcb_expose_event_t*>(event);
+    if (expose->window != window_) return false;
+    put(picture, QRect(expose->x, expose->y, expose->width, expose->height));
+    // The server counts down the rest of one uncovering: send it whole.
+    if (expose->count == 0) flush();
+    return true;
+}
+
 #else  // without the X11 client library there is never a direct way
 
 std::unique_ptr<XcbWindowPainter> XcbWindowPainter::create(QWidget&) { return nullptr; }
 XcbWindowPainter::~XcbWindowPainter() = default;
 void XcbWindowPainter::put(const QImage&, const QRect&) {}
 void XcbWindowPainter::flush() {}
+bool XcbWindowPainter::repaintExposed(const QByteArray&, const void*, const QImage&)
+{
+    return false;
+}
 
 #endif
 

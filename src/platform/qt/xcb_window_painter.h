@@ -1,7 +1,10 @@
 // Puts parts of a picture straight into a native X11 window: one request per
 // part and no reply, event or copy through the toolkit's window buffer. The
-// game view presents its frames this way where it can, 62.5 times a second.
+// game view presents its frames this way where it can, 62.5 times a second,
+// and repaints what other windows uncover the same way, since the toolkit's
+// buffer then no longer holds the picture.
 #pragma once
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
@@ -27,6 +30,11 @@ public:
     // per window pixel) to the same place in the window. Sent at flush().
     void put(const QImage& picture, const QRect& area);
     void flush();
+
+    // When `event`, a native event the toolkit passes on ("xcb_generic_event_t"),
+    // says another window uncovered part of this one, puts that part of the
+    // picture again, sends it, and returns true.
+    bool repaintExposed(const QByteArray& eventType, const void* event, const QImage& picture);
 
 private:
     XcbWindowPainter(xcb_connection_t* connection, uint32_t window, uint32_t gc,

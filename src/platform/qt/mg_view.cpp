@@ -1,4 +1,4 @@
-#include "shell/mg_view.h"
+#include "platform/qt/mg_view.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -9,9 +9,9 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "platform/qt/message_box.h"
 #include "platform/surface.h"
 #include "platform/system_palette.h"
-#include "shell/message_box.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ bool CMgView::present(const pq::Surface& back, const pq::SystemPalette& palette,
         shown_.update(back, palette, changed, reinterpret_cast<uint32_t*>(picture_.bits()),
                       static_cast<size_t>(picture_.bytesPerLine()) / sizeof(uint32_t));
     ++presents_;
-    if (places.empty() || painting_ || presentDirectly(places)) return true;
+    if (places.empty() || presentDirectly(places)) return true;
     // The view is as large as the picture, so its places are the view's.
     presentPending_ = true;
     QRegion region;
@@ -134,25 +134,45 @@ bool CMgView::present(const pq::Surface& back, const pq::SystemPalette& palette,
 }
 
 // Straight into the native window, where there is one that takes the pixels
-// as they are and the screen shows one picture pixel per screen pixel. Only
-// the view's own repaints (exposure) still go through the toolkit, and they
-// paint the same picture, so the two ways never disagree on screen.
+// as they are and the screen shows one picture pixel per screen pixel. The
+// toolkit's repaints (focus, exposure) paint the same picture, so the two
+// ways never disagree on screen.
 bool CMgView::presentDirectly(const pq::DirtyRects& places)
 {
     if (!unscaledKnown_) {
         unscaled_ = devicePixelRatioF() == 1.0;
         unscaledKnown_ = true;
     }
-    if (!testAttribute(Qt::WA_NativeWindow) || !unscaled_) return false;
-    if (!directTried_) {
+    const bool possible = testAttribute(Qt::WA_NativeWindow) && unscaled_;
+    if (possible && !directTried_) {
         directTried_ = true;
         direct_ = pq::XcbWindowPainter::create(*this);
     }
-    if (!direct_) return false;
+    if (!possible || !direct_) {
+        if (presentingDirectly_) {
+            // The toolkit's copy missed every frame that went past it.
+            presentingDirectly_ = false;
+            presentPending_ = true;
+            update();
+        }
+        return false;
+    }
+    presentingDirectly_ = true;
     for (const pq::Rect& r : places)
         direct_->put(picture_, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
     direct_->flush();
     return true;
+}
+
+// The toolkit would show its own old copy where another window uncovered the
+// view; the picture itself goes there instead, and the toolkit never hears of it.
+bool CMgView::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    if (presentingDirectly_ && direct_->repaintExposed(eventType, message, picture_)) {
+        *result = 0;
+        return true;
+    }
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void CMgView::messageBox(const std::string& text, const std::string& caption, pq::BoxIcon icon)
@@ -185,18 +205,17 @@ bool CMgView::event(QEvent* e)
     return true;
 }
 
-// A repaint the system asked for (exposure) lets the game present again and
-// do its cursor bookkeeping; one a present asked for only shows the picture.
-// The picture fills the view's logical size; on a screen scaled by a whole
-// factor each game pixel becomes a block of device pixels, never blurred.
+// A repaint the system asked for lets the game present again and do its
+// cursor bookkeeping; one a present asked for only shows the picture. What
+// the game presents while asked goes on screen as any present does, also
+// where it lies outside this repaint. The picture fills the view's logical
+// size; on a screen scaled by a whole factor each game pixel becomes a block
+// of device pixels, never blurred.
 void CMgView::paintEvent(QPaintEvent* e)
 {
-    if (!presentPending_) {
-        painting_ = true;
-        deliver(pq::msg::Paint);
-        painting_ = false;
-    }
+    const bool asked = presentPending_;
     presentPending_ = false;
+    if (!asked) deliver(pq::msg::Paint);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const QRect& r : e->region()) painter.drawImage(r, picture_, r);

@@ -1,4 +1,4 @@
-// The shell's modal message box: caption, text, icon and one OK button.
+// The desktop's modal message box: caption, text, icon and one OK button.
 #pragma once
 #include <QWidget>
 #include <string>

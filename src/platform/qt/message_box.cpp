@@ -1,4 +1,4 @@
-#include "shell/message_box.h"
+#include "platform/qt/message_box.h"
 
 #include <QMessageBox>
 

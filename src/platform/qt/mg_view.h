@@ -2,6 +2,8 @@
 // the last presented back surface and turns the toolkit's mouse, paint and
 // posted events into the game's window messages; it decides nothing itself:
 // every message goes to the handler the frame installs (its view procedure).
+// Whatever asks for a repaint (a present, the toolkit, another window moving
+// off it), the screen shows the last presented picture.
 //
 // The pointer's position is taken from the mouse events the view receives
 // (and read from the display server only when the view is shown or the
@@ -58,6 +60,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -81,13 +84,16 @@ private:
     // A present asked for this repaint: draw the picture without asking the
     // game again (asking would reset its clock on every frame).
     bool presentPending_ = false;
-    bool painting_ = false;
     bool cursorShown_ = true;
     // What picture_ shows: only the places that changed since are converted
     // and repainted, nothing when none did.
     pq::PresentMemo shown_;
     std::unique_ptr<pq::XcbWindowPainter> direct_;  // none: presents repaint through the toolkit
     bool directTried_ = false;
+    // The last present went straight to the window, so the toolkit's own
+    // copy of the view is old: what other windows uncover is put again from
+    // the picture, and a return to the toolkit's way repaints all of it.
+    bool presentingDirectly_ = false;
     // One picture pixel per screen pixel: asked of the screen only when the
     // view was shown or changed screens, not on every present.
     bool unscaled_ = false;

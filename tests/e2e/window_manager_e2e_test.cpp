@@ -1,0 +1,361 @@
+// The real program on a desktop without a compositor, where nothing keeps a
+// window's covered pixels: what another window or a hover tip uncovers must
+// be drawn again from the picture the game presented last, with a window
+// manager (openbox) and without one; and with one, the opening's last
+// outline must be the window as it then appears, frame and all. The screen
+// is read from the X server's screen memory. Skipped when Xvfb, openbox or
+// the X tools are missing.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+
+#include <QImage>
+#include <QRect>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/processes.h"
+#include "common/scratch_dir.h"
+#include "common/virtual_display.h"
+
+// Rectangles in failure messages.
+inline void PrintTo(const QRect& r, std::ostream* out)
+{
+    *out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Where the frame's client area holds the game view (under the button bar),
+// and a point on the bar's high-score button, which always takes the pointer.
+const QPoint kViewInClient(0, 36);
+const QSize kViewSize(400, 300);
+const QPoint kHighScoreButtonInClient(132, 19);
+// A screen corner away from the game window, where the pointer waits so the
+// server's software pointer never lies on the pixels compared.
+const QPoint kPointerAway(639, 479);
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return a.width() * a.height() + b.width() * b.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += (a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu);
+    return count;
+}
+
+class WindowManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "xmessage"})
+            if (!onPath(tool)) GTEST_SKIP() << tool << " is needed for the desktop run";
+        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+        ASSERT_FALSE(display.screen().isNull()) << "the screen memory cannot be read";
+        if (managed()) startWindowManager();
+    }
+    void startWindowManager()
+    {
+        fs::create_directories(dir.path() / "home");
+        manager = spawnQuietly({"openbox", "--sm-disable"}, windowManagerEnv());
+        ASSERT_GT(manager, 0);
+        for (int tries = 0; tries < 100 && !windowManagerRuns(); ++tries)
+            std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(windowManagerRuns()) << "openbox did not take over the screen:\n"
+                                         << readAll(dir.path() / "helpers.log");
+    }
+    void TearDown() override
+    {
+        for (pid_t pid : {game, cover, manager}) stopProcess(pid);
+    }
+    virtual bool managed() const { return true; }
+
+    std::vector<std::string> windowManagerEnv() const
+    {
+        return {"DISPLAY=" + display.name(), "HOME=" + (dir.path() / "home").string(),
+                "XDG_CONFIG_HOME=" + (dir.path() / "home").string()};
+    }
+    std::vector<std::string> gameEnv() const
+    {
+        for (const char* sub : {"runtime", "tmp"}) fs::create_directories(dir.path() / sub);
+        fs::permissions(dir.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        return {"DISPLAY=" + display.name(),
+                "QT_QPA_PLATFORM=xcb",
+                "ALSOFT_DRIVERS=null",
+                "PQ_SNAPSHOT=" + snapshotFile().string(),
+                "XDG_CONFIG_HOME=" + (dir.path() / "config").string(),
+                "XDG_RUNTIME_DIR=" + (dir.path() / "runtime").string(),
+                "TMPDIR=" + (dir.path() / "tmp").string(),
+                "PQ_URL_LOG=" + (dir.path() / "opened.txt").string(),
+                "PQ_TRACE=1"};
+    }
+    fs::path snapshotFile() const { return dir.path() / "snapshot.png"; }
+    fs::path traceFile() const { return dir.path() / "trace.txt"; }
+
+    // Starts a helper with its output and errors in a file of the scratch folder.
+    pid_t spawnQuietly(const std::vector<std::string>& args, const std::vector<std::string>& env)
+    {
+        const std::string log = (dir.path() / "helpers.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const pid_t pid = spawn(args, env, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // Runs an X tool on the display; its standard output, or "" when it failed.
+    std::string output(const std::vector<std::string>& args)
+    {
+        const fs::path out = dir.path() / "out.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const pid_t pid = spawn(args, {"DISPLAY=" + display.name()}, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        if (pid <= 0 || waitExit(pid, 10000ms) != 0) return "";
+        return readAll(out);
+    }
+    bool xdotool(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "xdotool");
+        const pid_t pid = spawn(args, {"DISPLAY=" + display.name()});
+        return pid > 0 && waitExit(pid, 10000ms) == 0;
+    }
+    static std::string readAll(const fs::path& file)
+    {
+        std::ostringstream text;
+        text << std::ifstream(file).rdbuf();
+        return text.str();
+    }
+
+    bool windowManagerRuns()
+    {
+        return output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+               std::string::npos;
+    }
+
+    // The first visible window with that caption (of that process, if given), or "".
+    std::string findWindow(const std::string& caption, pid_t pid = 0)
+    {
+        std::vector<std::string> args{"xdotool", "search", "--all", "--onlyvisible"};
+        if (pid > 0) args.insert(args.end(), {"--pid", std::to_string(pid)});
+        args.insert(args.end(), {"--name", caption});
+        for (int tries = 0; tries < 100; ++tries) {
+            std::istringstream ids(output(args));
+            std::string id;
+            if (ids >> id) return id;
+            std::this_thread::sleep_for(100ms);
+        }
+        return "";
+    }
+
+    // A window's outer rectangle on the screen (border included), and the
+    // ids xwininfo gives for its parent and the root.
+    struct WindowInfo {
+        QRect outer;
+        std::string parent;
+        std::string root;
+    };
+    WindowInfo windowInfo(const std::string& id)
+    {
+        const std::string text = output({"xwininfo", "-children", "-stats", "-id", id});
+        const auto number = [&](const char* label) {
+            std::smatch m;
+            return std::regex_search(text, m, std::regex(std::string(label) + ": +(-?[0-9]+)"))
+                       ? std::stoi(m[1])
+                       : 0;
+        };
+        const auto windowId = [&](const char* label) {
+            std::smatch m;
+            return std::regex_search(text, m, std::regex(std::string(label) + ": +(0x[0-9a-f]+)"))
+                       ? std::to_string(std::stoull(m[1], nullptr, 16))
+                       : std::string();
+        };
+        const int border = number("Border width");
+        return {QRect(number("Absolute upper-left X") - border,
+                      number("Absolute upper-left Y") - border, number("Width") + 2 * border,
+                      number("Height") + 2 * border),
+                windowId("Parent window id"), windowId("Root window id")};
+    }
+    // The window manager's frame around a program's window: its ancestor
+    // just below the root.
+    QRect frameOf(const std::string& window)
+    {
+        std::string id = window;
+        WindowInfo info = windowInfo(id);
+        for (int depth = 0; depth < 8 && !info.parent.empty() && info.parent != info.root; ++depth)
+            info = windowInfo(id = info.parent);
+        return info.outer;
+    }
+
+    // Waits until the trace holds `what`; false on time-out.
+    bool traced(const std::string& what)
+    {
+        for (int tries = 0; tries < 100; ++tries) {
+            if (readAll(traceFile()).find(what) != std::string::npos) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    pid_t startGame()
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, traceFile().c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const pid_t pid = spawn({std::getenv("PQ_POROTTA")}, gameEnv(), &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // The screen's pixels in `area`; kept as NAME.png in PQ_E2E_SHOTS when set.
+    QImage screenPart(const QRect& area, const std::string& name)
+    {
+        std::this_thread::sleep_for(500ms);  // the program has drawn what it will
+        const QImage screen = display.screen();
+        if (const char* keep = std::getenv("PQ_E2E_SHOTS"); keep && *keep) {
+            fs::create_directories(keep);
+            screen.save(QString::fromStdString((fs::path(keep) / (name + ".png")).string()));
+        }
+        return screen.copy(area);
+    }
+    // Waits until `area` no longer shows `before` (a window came over it);
+    // false on time-out.
+    bool changes(const QRect& area, const QImage& before)
+    {
+        for (int tries = 0; tries < 50; ++tries) {
+            if (differingPixels(before, display.screen().copy(area)) > 0) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    ScratchDir dir;
+    VirtualDisplay display{[this] {
+        fs::create_directories(dir.path() / "screen");
+        return dir.path() / "screen";
+    }()};
+    pid_t manager = -1;
+    pid_t game = -1;
+    pid_t cover = -1;
+};
+
+// The same without a window manager, where nothing else repaints either.
+class UncoveringTest : public WindowManagerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool managed() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktop, UncoveringTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "WithWindowManager" : "WithoutWindowManager";
+});
+
+TEST_P(UncoveringTest, UncoveredPartsShowThePictureTheGameLastPresented)
+{
+    game = startGame();
+    ASSERT_GT(game, 0);
+    const std::string window = findWindow("ポロッタ", game);
+    ASSERT_FALSE(window.empty()) << "the game's window never appeared";
+    ASSERT_TRUE(traced("klDrawBMPToDirectDrawSurface")) << "the game never started:\n"
+                                                        << readAll(traceFile());
+    std::this_thread::sleep_for(1000ms);
+
+    // A paused round holds still; frame by frame it only ever went straight
+    // to the window, at the places that changed.
+    ASSERT_TRUE(xdotool({"key", "F5"}));
+    std::this_thread::sleep_for(2000ms);
+    ASSERT_TRUE(xdotool({"key", "F6"}));
+    ASSERT_TRUE(traced("Stop1")) << "F6 did not pause";
+    ASSERT_TRUE(
+        xdotool({"mousemove", std::to_string(kPointerAway.x()), std::to_string(kPointerAway.y())}));
+    const QPoint client = windowInfo(window).outer.topLeft();
+    const QRect view(client + kViewInClient, kViewSize);
+    const std::string shots = managed() ? "wm-" : "nowm-";
+    const QImage paused = screenPart(view, shots + "1-paused");
+
+    // A hover tip over the picture, then gone.
+    const QPoint button = client + kHighScoreButtonInClient;
+    ASSERT_TRUE(xdotool({"mousemove", std::to_string(button.x()), std::to_string(button.y())}));
+    ASSERT_TRUE(changes(view, paused)) << "no tip showed";
+    screenPart(view, shots + "2-tip");
+    ASSERT_TRUE(
+        xdotool({"mousemove", std::to_string(kPointerAway.x()), std::to_string(kPointerAway.y())}));
+    const QImage afterTip = screenPart(view, shots + "3-tip-gone");
+
+    // Another program's window that never takes the focus (so the game is
+    // not told to draw anything) covers the picture, moves half away, goes.
+    const QPoint middle = view.center();
+    cover = spawnQuietly(
+        {"xmessage", "-title", "pq-cover", "-xrm", "*input: false", "-geometry",
+         "260x160+" + std::to_string(middle.x() - 130) + "+" + std::to_string(middle.y() - 80),
+         "cover"},
+        {"DISPLAY=" + display.name()});
+    const std::string coverWindow = findWindow("pq-cover");
+    ASSERT_FALSE(coverWindow.empty()) << "the covering window never appeared";
+    ASSERT_TRUE(changes(view, paused)) << "nothing covered the game";
+    screenPart(view, shots + "4-covered");
+    ASSERT_TRUE(xdotool({"windowmove", "--sync", coverWindow, std::to_string(view.right() - 100),
+                         std::to_string(view.bottom() - 60)}));
+    const QPoint coverCorner = frameOf(coverWindow).topLeft() - view.topLeft();
+    const QImage halfUncovered = screenPart(view, shots + "5-half-uncovered");
+    stopProcess(cover);
+    cover = -1;
+    const QImage uncovered = screenPart(view, shots + "6-uncovered");
+
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    EXPECT_EQ(0, waitExit(game, 10000ms));
+    game = -1;
+    const QImage last =
+        QImage(snapshotFile().string().c_str()).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(kViewSize, last.size());
+    EXPECT_EQ(0, differingPixels(last, paused));
+    EXPECT_EQ(0, differingPixels(last, afterTip)) << "the tip left a mark";
+    // Left of the window and above it, where it stood before it moved.
+    for (const QRect clear : {QRect(0, 0, coverCorner.x(), kViewSize.height()),
+                              QRect(0, 0, kViewSize.width(), coverCorner.y())})
+        EXPECT_EQ(0, differingPixels(last.copy(clear), halfUncovered.copy(clear)))
+            << "the part uncovered first is not the picture";
+    EXPECT_EQ(0, differingPixels(last, uncovered)) << "the uncovered part is not the picture";
+}
+
+// The outline the opening ends with is where the window then stands, with
+// the frame the window manager puts around it.
+TEST_F(WindowManagerTest, TheOpeningEndsOnTheWindowWithItsFrame)
+{
+    game = startGame();
+    ASSERT_GT(game, 0);
+    const std::string window = findWindow("ポロッタ", game);
+    ASSERT_FALSE(window.empty()) << "the game's window never appeared";
+    ASSERT_TRUE(traced("klDrawBMPToDirectDrawSurface")) << "the game never started:\n"
+                                                        << readAll(traceFile());
+    std::smatch m;
+    const std::string trace = readAll(traceFile());
+    ASSERT_TRUE(std::regex_search(
+        trace, m, std::regex("transition outline ends at (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+)")))
+        << trace;
+    const QRect outline(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]));
+    const QRect frame = frameOf(window);
+    EXPECT_GT(frame.height(), windowInfo(window).outer.height()) << "no frame around the window";
+    EXPECT_EQ(frame, outline);
+}
+
+}  // namespace
