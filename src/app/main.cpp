@@ -22,13 +22,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: porotta [--display-bits 8|15|16|24|32] [--replay FILE] [--help] [--version]\n"
+    "usage: porotta [--display-bits 8|15|16|24|32] [--no-opening] [--replay FILE] [--help]\n"
+    "               [--version]\n"
     "\n"
     "Plays the game in a window: click into the picture (or press F5) to start, hold and\n"
-    "release the left button to drink; F6 pauses, F7 resets, Esc quits.\n"
+    "release the left button (or Space) to drink; F6 pauses, F7 resets, Esc quits. M\n"
+    "switches the sound, Ctrl+1-3 scale the window, F11 is full screen; a right click on\n"
+    "the button bar shows every option.\n"
     "\n"
     "  --display-bits N  draw as on a desktop of N bits per pixel (15: 16 bits with\n"
     "                    5-5-5 masks; 8: through the palette)\n"
+    "  --no-opening      start at the title at once, without the opening\n"
     "  --replay FILE     watch the round kept in FILE, then play (any click or key ends it)\n"
     "  --help            print this and exit\n"
     "  --version         print the version and exit\n"
@@ -122,6 +126,7 @@ int main(int argc, char** argv)
     if (!mgQuitEventLoopOnSignals())
         std::fprintf(stderr, "porotta: stop signals will leave the unpacked assets behind\n");
 
+    if (hasArgument(argc, argv, "--no-opening")) app.skipOpening();
     switch (app.initInstance()) {
     case CMgApp::Start::kRun:
         if (replay) app.frame()->watchOnStart(std::move(*replay));

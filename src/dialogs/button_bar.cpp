@@ -190,6 +190,12 @@ void CMgButtonBar::startFlyIn(QWidget* frame, const QRect& viewRect)
     flyIn_->start();
 }
 
+void CMgButtonBar::skipFlyIn(QWidget* frame)
+{
+    flyInFrame_ = frame;
+    finishFlyIn();
+}
+
 int CMgButtonBar::flyInState() const { return flyIn_ ? flyIn_->state() : CMgAnimationState::kIdle; }
 
 void CMgButtonBar::finishFlyIn()

@@ -40,6 +40,8 @@ public:
     // view's rectangle in `frame`'s coordinates. `ready` follows its end,
     // queued, unless the bar or frame is gone or closed by then.
     void startFlyIn(QWidget* frame, const QRect& viewRect);
+    // No opening: the buttons show at once and `ready` follows, queued.
+    void skipFlyIn(QWidget* frame);
     // 0 idle, 1 running, 2 stop requested.
     int flyInState() const;
 

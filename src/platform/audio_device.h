@@ -6,6 +6,7 @@
 // headless (records every call, for tests and the round runner) unless a
 // program installs OpenAL Soft's (src/platform/openal) at start.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -74,12 +75,29 @@ public:
     virtual bool settle() { return true; }
 };
 
-// The audio service: where devices come from.
+// The audio service: where devices come from, and the player's volume.
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
     // A new device; null when there is none (sound then disabled).
     virtual std::unique_ptr<AudioDevice> open() = 0;
+
+    // The player's volume over the designed mix, from 0 (silent) to 1 (as
+    // mixed, the default): one gain on the whole output, so the sounds keep
+    // their balance. Reaches the device open now and those opened later.
+    void setVolume(float level)
+    {
+        volume_ = std::clamp(level, 0.0f, 1.0f);
+        applyVolume();
+    }
+    float volume() const { return volume_; }
+
+protected:
+    // Gives the open device, if any, volume() now.
+    virtual void applyVolume() {}
+
+private:
+    float volume_ = 1.0f;
 };
 
 // The process-wide audio output, a platform service (services.h).

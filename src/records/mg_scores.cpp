@@ -43,6 +43,8 @@ int MgFilledScoreRows(const MgInfo& record)
     return rows;
 }
 
+void MgClearScores(MgInfo& record) { std::memset(record.scores, 0, sizeof record.scores); }
+
 void MgEnterName(MgInfo& record, int row, std::string_view name)
 {
     MgNameFromUtf8(name, record.playerName);

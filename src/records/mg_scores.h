@@ -21,3 +21,7 @@ void MgEnterName(MgInfo& record, int row, std::string_view name);
 
 // Rows in use: the number of rows before the first empty score text.
 int MgFilledScoreRows(const MgInfo& record);
+
+// Empties every row of the table; the totals, the name, the window position
+// and the identity stamp stay as they are.
+void MgClearScores(MgInfo& record);

@@ -5,6 +5,7 @@
 #include "records/mg_codec.h"
 #include "records/mg_info.h"
 #include "records/mg_name.h"
+#include "records/mg_options.h"
 #include "records/mg_ranking.h"
 #include "records/mg_record_io.h"
 #include "records/mg_scores.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/mg_options_control.h"
 #include "shell/quit_on_signal.h"
 
 namespace {
@@ -44,6 +45,11 @@ int& prepareToolkit(int& argc)
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+    if (const std::unique_ptr<CMgGame> game{klCreateGame()}) {
+        GameDescription description;
+        game->describe(description);
+        CMgOptionsControl::applyScaleAtStart(description.title);
+    }
     toolkitHandler = qInstallMessageHandler(endFailedToolkitStart);
     return argc;
 }
@@ -66,6 +72,7 @@ CMgApp::CMgApp(int& argc, char** argv) : QApplication(prepareToolkit(argc), argv
     setDesktopFileName(QStringLiteral("porotta"));
     // The game view has a native window (mg_view.cpp); its neighbours need none.
     setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    CMgOptionsControl::toolkitStarted();
 }
 
 CMgApp::~CMgApp()
@@ -99,6 +106,7 @@ CMgApp::Start CMgApp::initInstance()
     if (!guard_->unreachable().empty())
         std::fprintf(stderr, "porotta: a later start will not find this copy: %s\n",
                      guard_->unreachable().c_str());
+    if (skipOpening_) frame_->options().skipOpening();
     return frame_->showFrame() ? Start::kRun : Start::kFailed;
 }
 

@@ -28,6 +28,9 @@ public:
     // loads or saves the record, unpacks the pack or starts the module.
     Start initInstance();
 
+    // --no-opening: the title at once, without the transition and the fly-in.
+    void skipOpening() { skipOpening_ = true; }
+
     // Runs the event loop with the pump until the frame is destroyed (or a
     // stop signal ends the loop; the frame is then destroyed here) and
     // returns the loop's exit code, or 1 when the start-up step failed.
@@ -44,4 +47,5 @@ private:
     std::unique_ptr<CMgFrame> frame_;
     std::unique_ptr<CMgInstanceGuard> guard_;
     std::unique_ptr<CMgPump> pump_;
+    bool skipOpening_ = false;
 };

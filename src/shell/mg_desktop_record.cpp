@@ -68,6 +68,26 @@ void CMgDesktopRecord::enterName(int row, const std::string& name)
     save();
 }
 
+void CMgDesktopRecord::clearScores()
+{
+    if (!loaded_) return;
+    MgClearScores(info_);
+    save();
+}
+
+MgOptions CMgDesktopRecord::loadOptions() { return MgLoadOptions(store_); }
+
+bool CMgDesktopRecord::saveOptions(const MgOptions& options)
+{
+    if (MgSaveOptions(store_, options)) return true;
+    if (!optionsFailureTold_)
+        std::fprintf(stderr,
+                     "porotta: can't save the options (%s); they last until the game ends\n",
+                     store_.lastError().c_str());
+    optionsFailureTold_ = true;
+    return false;
+}
+
 void CMgDesktopRecord::save()
 {
     if (!loaded_) return;

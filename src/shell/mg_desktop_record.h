@@ -4,6 +4,8 @@
 // name was entered and when the frame goes. Everything that changes the
 // record on its way to disk goes through here; the frame only routes (a
 // result in, the name the new-record dialog answered, the end of the run).
+// The player's options live in the same profile and are saved through here
+// as well.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/qt/profile_store_qt.h"
 #include "platform/work_area.h"
 #include "records/mg_info.h"
+#include "records/mg_options.h"
 
 class CMgDesktopRecord {
 public:
@@ -38,6 +41,15 @@ public:
     // name offered next time (MgEnterName); the record is saved at once, so a
     // crash after a good round loses nothing.
     void enterName(int row, const std::string& name);
+    // Empties the high-score table (MgClearScores) and saves at once.
+    void clearScores();
+
+    // The stored options (mg_options.h); the defaults where there are none.
+    MgOptions loadOptions();
+    // Writes the options. A failure keeps the values stored before (the
+    // changed ones last until the program ends) and is told once a run, on
+    // stderr with its cause; false then.
+    bool saveOptions(const MgOptions& options);
 
     // Writes the record as the profile value (when one is loaded). A failure
     // keeps the value stored before and is told once a run: on stderr with
@@ -63,4 +75,5 @@ private:
     bool interactive_ = true;
     bool saveFailed_ = false;
     bool saveFailureTold_ = false;
+    bool optionsFailureTold_ = false;
 };

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "platform/work_area.h"
 #include "records/mg_scores.h"
 #include "shell/help.h"
+#include "shell/mg_options_control.h"
 #include "shell/window_placement.h"
 
 namespace {
@@ -72,6 +74,7 @@ CMgFrame::CMgFrame(std::unique_ptr<CMgGame> game, uint32_t packResourceId)
       view_(new CMgView(sideOr(description_.width, klAreaWidth),
                         sideOr(description_.height, klAreaHeight), this)),
       bar_(new CMgButtonBar(this)),
+      options_(new CMgOptionsControl(*this, record_)),
       programPath_(QCoreApplication::applicationFilePath().toStdString())
 {
     runState_.attach(game_.get());
@@ -122,20 +125,27 @@ bool CMgFrame::showFrame()
 {
     if (!game_) return false;
     record_.load(pq::workArea().size());
+    options_->load();
     setWindowTitle(QString::fromStdString(description_.title));
     // The opening ends on the window as it will stand, frame and all. The
     // window manager sizes the frame by the window's fixed size as well.
     layout()->activate();
     expectedFrame_ = pq::expectedFrameMargins(*this, kFrameAnswerLimit).value_or(QMargins());
     placeFrame();
-    CMgTransitionDlg transition(QRect(pos(), outerSize()));
-    transition.run();
+    if (options_->playOpening()) {
+        CMgTransitionDlg transition(QRect(pos(), outerSize()));
+        transition.run();
+    }
     show();
     placeFrame();  // where the window manager's frame differs from what it said
+    options_->applyFullScreen();
     repaint();
     activateWindow();
     view_->setFocus();
-    bar_->startFlyIn(this, view_->geometry());
+    if (options_->playOpening())
+        bar_->startFlyIn(this, view_->geometry());
+    else
+        bar_->skipFlyIn(this);
     return true;
 }
 
@@ -172,6 +182,7 @@ void CMgFrame::startUp()
     }
     view_->setFocus();
     installKeys();
+    options_->installKeys();
     stage_ = Stage::Active;
     view_->reportPointer();
     replays_->gameStarted();
@@ -443,6 +454,32 @@ void CMgFrame::openHelp()
         messageBox(mgString(kStrHelpNotOpened).toStdString(), description_.title,
                    pq::BoxIcon::Error);
     });
+}
+
+void CMgFrame::holdButton(bool down)
+{
+    const pq::Point at = view_->cursorPos();
+    const pq::Point origin = view_->clientOrigin();
+    const intptr_t place = pq::packPoint(at.x - origin.x, at.y - origin.y);
+    viewMessage(pq::Message{view_, down ? pq::msg::LButtonDown : pq::msg::LButtonUp, 0, place});
+}
+
+void CMgFrame::setFullScreenLayout(bool fullScreen)
+{
+    layout()->setSizeConstraint(fullScreen ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+    // Centred by margins: the bar and the view keep their fixed sizes.
+    const QSize room = screen() ? screen()->geometry().size() : size();
+    const QSize content = layout()->sizeHint();
+    const int sideMargin = fullScreen ? std::max(0, (room.width() - content.width()) / 2) : 0;
+    const int topMargin = fullScreen ? std::max(0, (room.height() - content.height()) / 2) : 0;
+    layout()->setContentsMargins(sideMargin, topMargin, sideMargin, topMargin);
+    setAutoFillBackground(fullScreen);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    if (fullScreen)
+        setPalette(colours);
+    else
+        setPalette(QPalette());
 }
 
 void CMgFrame::hide() { QWidget::hide(); }

@@ -33,6 +33,7 @@
 #include "shell/pack_format.h"
 
 class CFlexButton;
+class CMgOptionsControl;
 
 class CMgFrame final : public QWidget, public CMgHost, public pq::MainWindow {
     Q_OBJECT
@@ -141,6 +142,13 @@ public:
     // the unpacked files are removed. Does nothing after destroy().
     void endWithoutWindow();
 
+    // The player's options (mg_options_control.h); the frame shows them.
+    CMgOptionsControl& options() { return *options_; }
+    // The left button held (Space) or let go, at the pointer's place.
+    void holdButton(bool down);
+    // Full screen: the frame centred on black.
+    void setFullScreenLayout(bool fullScreen);
+
     // pq::MainWindow: destroy() is the frame's WM_DESTROY: the record is
     // saved (with the time of a game still going and the window's restored
     // position) and frameDestroyed() is emitted.
@@ -206,6 +214,7 @@ private:
     CMgDesktopRecord record_;
     CMgView* view_;
     CMgButtonBar* bar_;
+    CMgOptionsControl* options_;
     std::string programPath_;
     std::function<void(int)> dialogRunner_;
     QMargins expectedFrame_;  // none known: no frame

@@ -30,6 +30,7 @@
 #include "common/processes.h"
 #include "common/scratch_dir.h"
 #include "common/virtual_display.h"
+#include "platform/profile_ini.h"
 #include "records/record_samples.h"
 #include "shell/atlas_match.h"
 
@@ -489,6 +490,45 @@ TEST_F(PlayerSessionTest, PlayedAsAPlayerWouldPlayIt)
     xdotool({"windowfocus", "--sync", window});
     ASSERT_EQ(0, xdotool({"key", "Escape"}));
     EXPECT_EQ(0, waitExit(game, 10000ms));
+}
+
+// A whole round with the keyboard alone: Space starts it from the title,
+// each swallow is Space held and let go (the server repeats the held key),
+// and the won time makes the table. The opening is skipped.
+TEST_F(PlayerSessionTest, DISABLED_ARoundWonWithSpaceAlone)
+{
+    const pid_t game = spawn({std::getenv("PQ_POROTTA"), "--no-opening"}, env());
+    ASSERT_GT(game, 0);
+    const std::string window = findWindow(game);
+    ASSERT_FALSE(window.empty()) << "the game's window never appeared";
+    waitForStartUp(dir.path() / "tmp");
+    std::this_thread::sleep_for(500ms);
+    xdotool({"windowfocus", "--sync", window});
+    ASSERT_EQ(0, xdotool({"key", "space"}));
+    // The rhythm of the round runner's won round, on the wall clock.
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < 12; ++k) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(1616 + 2640 * k));
+        ASSERT_EQ(0, xdotool({"keydown", "space"}));
+        if (k == 5) shot("space-held", window);
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(3536 + 2640 * k));
+        ASSERT_EQ(0, xdotool({"keyup", "space"}));
+    }
+    std::this_thread::sleep_for(4000ms);  // the result, then the name dialog
+    shot("space-won");
+    ASSERT_EQ(0, xdotool({"key", "Return"}));  // the name as it stands
+    std::this_thread::sleep_for(1000ms);
+    xdotool({"windowfocus", "--sync", window});
+    ASSERT_EQ(0, xdotool({"key", "Escape"}));
+    EXPECT_EQ(0, waitExit(game, 10000ms));
+
+    const std::string profile = readAll(dir.path() / "config" / "MORU-PIKOTA" / "ポロッタ.conf");
+    const std::optional<std::string> text = pq::iniFindValue(profile, kMgProfileSection, "PQ210");
+    ASSERT_TRUE(text.has_value()) << profile;
+    MgInfo record{};
+    ASSERT_TRUE(MgDecode(*text, reinterpret_cast<uint8_t*>(&record), kMgInfoSize));
+    EXPECT_EQ(1, MgFilledScoreRows(record)) << "the round was not won";
+    EXPECT_EQ(std::string::npos, profile.find("[options]")) << "no option was touched";
 }
 
 TEST_F(PlayerSessionTest, AFirstCopyKilledHardLeavesNothingThatBlocksTheNextStart)

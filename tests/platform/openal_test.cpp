@@ -78,6 +78,29 @@ TEST_F(OpenAlSoundTest, MixesAtTheMasterGain)
     EXPECT_FLOAT_EQ(pq::kAudioMasterGain, gain);
 }
 
+// The player's volume scales the master gain; muted, the mixer's output is
+// silent. A device opened later starts at the volume already set.
+TEST_F(OpenAlSoundTest, ThePlayersVolumeIsTheListenersGain)
+{
+    const auto listenerGain = [] {
+        ALfloat gain = -1.0f;
+        alGetListenerf(AL_GAIN, &gain);
+        return gain;
+    };
+    openAl_.setVolume(0.0f);
+    EXPECT_EQ(0.0f, listenerGain());
+    openAl_.setVolume(0.7f);
+    EXPECT_FLOAT_EQ(pq::kAudioMasterGain * 0.7f, listenerGain());
+    openAl_.setVolume(2.0f);
+    EXPECT_FLOAT_EQ(pq::kAudioMasterGain, listenerGain());
+
+    openAl_.setVolume(0.0f);
+    klSoundRelease();
+    openAl_.setVolume(0.3f);  // no device open: kept for the next
+    ASSERT_EQ(1, klSoundInit());
+    EXPECT_FLOAT_EQ(pq::kAudioMasterGain * 0.3f, listenerGain());
+}
+
 TEST_F(OpenAlSoundTest, FormatsOpenAlCannotPlayAreReported)
 {
     std::vector<uint8_t> adpcm = formatBytes(2, 1, 22050, 4);

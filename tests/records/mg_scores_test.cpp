@@ -121,4 +121,21 @@ TEST(MgInsertScore, KeepsEightBytesOfTheTextAndChangesNothingWhenNotEntered)
     EXPECT_EQ(std::memcmp(&full, &before, sizeof full), 0);
 }
 
+TEST(MgClearScores, EmptiesEveryRowAndKeepsTheRest)
+{
+    MgInfo record = tableOf(kFullTable);
+    record.stampTick = 1;
+    record.stampTime = 2;
+    record.windowX = -3;
+    record.windowY = 4;
+    record.totalClicks = 5;
+    record.totalPlayMs = 6;
+    std::strcpy(record.playerName, "name");
+    MgInfo expected = record;
+    std::memset(expected.scores, 0, sizeof expected.scores);
+    MgClearScores(record);
+    EXPECT_EQ(std::memcmp(&record, &expected, sizeof record), 0);
+    EXPECT_EQ(MgFilledScoreRows(record), 0);
+}
+
 }  // namespace

@@ -133,4 +133,22 @@ TEST_F(RecordTool, ShowFailsWhenTheTextIsMissingOrDoesNotDecode)
     EXPECT_EQ(run.out, "");
 }
 
+TEST_F(RecordTool, ClearScoresEmptiesTheTableAndKeepsTheRest)
+{
+    pq::DesktopProfileStore store("MORU-PIKOTA", "ポロッタ");
+    ASSERT_TRUE(MgSaveRecord(store, "PQ210", sampleRecord()));
+    ASSERT_TRUE(store.writeProfileString(kMgOptionsSection, "volume", "40"));
+    const ToolRun run = runTool("clear-scores", "", home);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    MgInfo expected = sampleRecord();
+    std::memset(expected.scores, 0, sizeof expected.scores);
+    EXPECT_EQ(store.readProfileString(kMgProfileSection, "PQ210"), encodeRecord(expected));
+    EXPECT_EQ(store.readProfileString(kMgOptionsSection, "volume"), "40");
+
+    // Nothing stored: nothing to clear, and no file is made.
+    std::filesystem::remove(store.profilePath());
+    EXPECT_EQ(runTool("clear-scores", "", home).exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(store.profilePath()));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/audio_device.h"
 #include "replay/event_reader.h"
 #include "replay/event_writer.h"
 #include "replay/replay_codec.h"
@@ -184,6 +185,23 @@ TEST_F(ReplayRoundTest, ASixtySecondRoundTakesAFewHundredBytes)
     EXPECT_GT(decoded(bytes).passes, 60000u / 16);
     EXPECT_LT(bytes.size(), 1024u);
     EXPECT_LT(recorded("won").replays[0].size(), 1024u);
+}
+
+// The player's sound switch and volume are output levels only: the round,
+// every step's state, the sounds asked for and the replay stay the same.
+TEST_F(ReplayRoundTest, SoundOffPlaysTheSameRound)
+{
+    pq::AudioOutput& output = pq::audioOutput();
+    output.setVolume(0.0f);
+    const RoundOutputs off = play(wonScript(), true);
+    output.setVolume(1.0f);
+    const RoundOutputs on = play(wonScript(), true);
+    EXPECT_EQ(off.rounds, on.rounds);
+    EXPECT_EQ(off.steps, on.steps);
+    EXPECT_EQ(off.trace, on.trace);
+    EXPECT_EQ(off.sounds, on.sounds);
+    EXPECT_EQ(off.replays, on.replays);
+    EXPECT_NE(on.sounds.find("play"), std::string::npos);
 }
 
 // The second round was recorded after a first one; the verifier's game

@@ -16,7 +16,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"round", pqToolRound, "play a scripted round headless and print its result"},
     {"pack", pqToolPack, "list, extract or dump the embedded resource pack"},
-    {"record", pqToolRecord, "show the player record, encode or decode its text form"},
+    {"record", pqToolRecord, "show, encode, decode the player record; clear its scores"},
     {"replay", pqToolReplay, "show a round's replay as a script, or verify it headless"},
 };
 

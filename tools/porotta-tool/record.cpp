@@ -25,6 +25,11 @@ int usage(FILE* out)
                  "usage: porotta-tool record show     print the current user's record as JSON\n"
                  "       porotta-tool record encode   364 raw bytes on stdin -> text on stdout\n"
                  "       porotta-tool record decode   text on stdin -> 364 raw bytes on stdout\n"
+                 "       porotta-tool record clear-scores\n"
+                 "                                    empty the high-score table of the current\n"
+                 "                                    user's record, keeping the totals, the name\n"
+                 "                                    and the stamp (a running game saves its own\n"
+                 "                                    record when it ends)\n"
                  "A score's \"value\" is 4294967295 minus its time in milliseconds (larger is "
                  "better).\n");
     return out == stdout ? 0 : 2;
@@ -99,45 +104,79 @@ bool describeGame(GameDescription& description)
     return true;
 }
 
-int show()
+// The record as the game would load it, with where it is kept; prints why
+// not (prefixed with `command`) and gives the exit code otherwise.
+struct StoredRecord {
+    std::optional<PlayerRecordStore> opened;
+    std::string productCode;
+    MgInfo record{};
+};
+
+int loadStored(const char* command, StoredRecord& stored)
 {
     GameDescription game;
     if (!describeGame(game)) {
-        std::fprintf(stderr, "porotta-tool record show: out of memory\n");
+        std::fprintf(stderr, "porotta-tool record %s: out of memory\n", command);
         return 1;
     }
-    std::optional<PlayerRecordStore> opened = openPlayerRecordStore(game.title);
-    if (!opened) {
-        std::fprintf(stderr, "porotta-tool record show: this build has no desktop profile store\n");
+    stored.opened = openPlayerRecordStore(game.title);
+    if (!stored.opened) {
+        std::fprintf(stderr, "porotta-tool record %s: this build has no desktop profile store\n",
+                     command);
         return 2;
     }
-    pq::ProfileStore& store = *opened->store;
-    const std::string& productCode = game.productCode;
-    const std::string where = opened->location + " [" + kMgProfileSection + "] " + productCode;
-    if (const std::string problem = profileFileProblem(opened->location); !problem.empty()) {
-        std::fprintf(stderr, "porotta-tool record show: no record is stored (%s)\n",
+    pq::ProfileStore& store = *stored.opened->store;
+    stored.productCode = game.productCode;
+    const std::string where =
+        stored.opened->location + " [" + kMgProfileSection + "] " + stored.productCode;
+    if (const std::string problem = profileFileProblem(stored.opened->location); !problem.empty()) {
+        std::fprintf(stderr, "porotta-tool record %s: no record is stored (%s)\n", command,
                      problem.c_str());
         return 1;
     }
-    const std::optional<std::string> text = store.readProfileString(kMgProfileSection, productCode);
+    const std::optional<std::string> text =
+        store.readProfileString(kMgProfileSection, stored.productCode);
     if (!text) {
-        std::fprintf(stderr,
-                     "porotta-tool record show: no record is stored (%s has no text value)\n",
-                     where.c_str());
+        std::fprintf(stderr, "porotta-tool record %s: no record is stored (%s has no text value)\n",
+                     command, where.c_str());
         return 1;
     }
-    MgInfo record;
     if (MgDecodedLength(*text) != kMgInfoSize ||
-        !MgDecode(*text, reinterpret_cast<uint8_t*>(&record), kMgInfoSize)) {
+        !MgDecode(*text, reinterpret_cast<uint8_t*>(&stored.record), kMgInfoSize)) {
         std::fprintf(stderr,
-                     "porotta-tool record show: the stored text (%zu characters) in %s does not "
+                     "porotta-tool record %s: the stored text (%zu characters) in %s does not "
                      "decode to a %d-byte record; the game would start from the defaults\n",
-                     text->size(), where.c_str(), kMgInfoSize);
+                     command, text->size(), where.c_str(), kMgInfoSize);
         return 1;
     }
+    return 0;
+}
+
+int show()
+{
+    StoredRecord stored;
+    if (const int code = loadStored("show", stored); code != 0) return code;
+    pq::ProfileStore& store = *stored.opened->store;
     const RecordJsonContext context{
-        opened->location, store.readFileString(kMgStampFile, kMgStampSection, productCode)};
-    std::fputs(recordToJson(record, context).c_str(), stdout);
+        stored.opened->location,
+        store.readFileString(kMgStampFile, kMgStampSection, stored.productCode)};
+    std::fputs(recordToJson(stored.record, context).c_str(), stdout);
+    return 0;
+}
+
+int clearScores()
+{
+    StoredRecord stored;
+    if (const int code = loadStored("clear-scores", stored); code != 0) return code;
+    MgClearScores(stored.record);
+    if (!MgSaveRecord(*stored.opened->store, stored.productCode, stored.record)) {
+        std::fprintf(stderr,
+                     "porotta-tool record clear-scores: can't save the record (%s); the one "
+                     "stored before is kept\n",
+                     stored.opened->lastError().c_str());
+        return 1;
+    }
+    std::printf("cleared the high-score table in %s\n", stored.opened->location.c_str());
     return 0;
 }
 
@@ -150,6 +189,7 @@ int pqToolRecord(int argc, char** argv)
     if (command == "show") return show();
     if (command == "encode") return encode();
     if (command == "decode") return decode();
+    if (command == "clear-scores") return clearScores();
     if (command == "-h" || command == "--help") return usage(stdout);
     return usage(stderr);
 }

@@ -321,9 +321,22 @@ private:
     Mixer mixer_;
 };
 
+void setListenerGain(float volume)
+{
+    // Headroom for sounds that overlap; without it the mix can clip.
+    alCall("alListenerf(AL_GAIN)", [volume] { alListenerf(AL_GAIN, kAudioMasterGain * volume); });
+}
+
 }  // namespace
 
-std::unique_ptr<AudioDevice> openOpenAlAudioDevice()
+void OpenAlAudioOutput::applyVolume()
+{
+    // The device's context is made current when it opens and given up when
+    // it closes: without one no device is open, and the next takes volume().
+    if (alcGetCurrentContext()) setListenerGain(volume());
+}
+
+std::unique_ptr<AudioDevice> openOpenAlAudioDevice(float volume)
 {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
@@ -343,8 +356,7 @@ std::unique_ptr<AudioDevice> openOpenAlAudioDevice()
         alcCloseDevice(device);
         return nullptr;
     }
-    // Headroom for sounds that overlap; without it the mix can clip.
-    alCall("alListenerf(AL_GAIN)", [] { alListenerf(AL_GAIN, kAudioMasterGain); });
+    setListenerGain(volume);
     return std::make_unique<OpenAlAudioDevice>(device, context);
 }
 

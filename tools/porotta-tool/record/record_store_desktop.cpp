@@ -7,5 +7,7 @@ std::optional<PlayerRecordStore> openPlayerRecordStore(const std::string& title)
 {
     auto store = std::make_unique<pq::DesktopProfileStore>(kMgProfileOrganisation, title);
     std::string location = store->profilePath();
-    return PlayerRecordStore{std::move(store), std::move(location)};
+    const pq::DesktopProfileStore* desktop = store.get();
+    return PlayerRecordStore{std::move(store), std::move(location),
+                             [desktop] { return desktop->lastError(); }};
 }
