@@ -95,7 +95,7 @@ void* klTaskCreate(const klTaskHandler* table, int priority, uint8_t mask, uint1
 
 klPassObserver klPassHook = nullptr;
 
-static void runPass()
+static void runSchedulerPass()
 {
     if (klHost && klHost->runState() == klRunPaused) {
         s_passRested = true;
@@ -120,7 +120,7 @@ static void runPass()
 void klTaskExec()
 {
     if (klPassHook) klPassHook(1);
-    runPass();
+    runSchedulerPass();
     if (klPassHook) klPassHook(0);
 }
 
