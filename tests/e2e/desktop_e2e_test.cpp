@@ -880,7 +880,7 @@ TEST_F(PlayerSessionTest, AWonRoundIsKeptProvedAndWatched)
         std::printf("replay at %d ms: step %d, %d pixels differ\n", moments[i], bestStep, best);
         EXPECT_EQ(best, 0) << moments[i];
     }
-    ASSERT_EQ(0, xdotool({"key", "space"}));  // ends the watching
+    ASSERT_EQ(0, xdotool({"key", "a"}));  // ends the watching; a key that means nothing else
     std::this_thread::sleep_for(500ms);
     ASSERT_EQ(0, xdotool({"key", "Escape"}));
     EXPECT_EQ(waitExit(game, 10000ms), 0);
