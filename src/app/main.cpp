@@ -4,6 +4,9 @@
 // stderr), PQ_SNAPSHOT=path (the last presented picture is written there as
 // a PNG when the program ends; for end-to-end tests), PQ_URL_LOG=path (pages
 // the program would open in the browser are listed there instead).
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 
 #include "app/desktop_back_ends.h"
 #include "platform/display.h"
+#include "platform/staged_file.h"
 #include "replay/replay_store.h"
 #include "runtime/runtime.h"
 #include "shell/mg_app.h"
@@ -91,6 +95,20 @@ int printVersion()
     return 0;
 }
 
+// The picture is encoded in memory and written whole or not at all: a
+// failed write (a full disk, a file size limit) leaves no cut PNG, and the
+// image library's own error path, which loses memory, is never taken.
+void writeSnapshot(const QImage& picture, const char* path)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    std::string error = "the picture could not be encoded";
+    if (buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"))
+        error = pq::replaceFileWhole(path, std::string_view(png.constData(), size_t(png.size())));
+    if (!error.empty())
+        std::fprintf(stderr, "porotta: can't write the snapshot: %s\n", error.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -136,7 +154,6 @@ int main(int argc, char** argv)
     }
     const int code = app.run();
     if (const char* snapshot = std::getenv("PQ_SNAPSHOT"); snapshot && *snapshot)
-        if (!app.frame()->view()->picture().save(QString::fromLocal8Bit(snapshot), "PNG"))
-            std::fprintf(stderr, "porotta: can't write the snapshot %s\n", snapshot);
+        writeSnapshot(app.frame()->view()->picture(), snapshot);
     return app.frame()->recordSaveFailed() && code == 0 ? 1 : code;
 }
