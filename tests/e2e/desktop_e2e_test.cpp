@@ -755,7 +755,11 @@ TEST_F(PlayerSessionTest, AnotherUsersFolderUnderTheFixedNameNeitherStopsNorHide
     ASSERT_FALSE(window.empty()) << "the game did not start";
 
     Terminal terminal;
-    ASSERT_FALSE(terminal.name().empty());
+    if (terminal.name().empty()) {  // a chroot without /dev/pts, say
+        ::kill(game, SIGTERM);
+        EXPECT_EQ(0, waitExit(game, 10000ms));
+        GTEST_SKIP() << "no pseudo-terminal can be opened here";
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, terminal.name().c_str(), O_WRONLY | O_NOCTTY, 0);
