@@ -109,15 +109,15 @@ TEST(PackToolTest, ExtractRefusesFoldersThroughAnotherUsersLink)
                                  std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
     const auto elsewhere = dir.path() / "elsewhere";
     std::filesystem::create_directory(elsewhere);
-    std::filesystem::create_symlink(elsewhere, dir.path() / "shared");
-    if (::lchown((dir.path() / "shared").c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
+    std::filesystem::create_symlink(elsewhere, dir.path() / "theirs");
+    if (::lchown((dir.path() / "theirs").c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
     std::filesystem::create_symlink(elsewhere, dir.path() / "mine");
 
-    for (const char* folder : {"shared", "shared/assets", "mine/../shared/assets"}) {
+    for (const char* folder : {"theirs", "theirs/assets", "mine/../theirs/assets"}) {
         SCOPED_TRACE(folder);
         const ToolRun r = runTool("pack extract " + (dir.path() / folder).string());
         EXPECT_EQ(1, r.exitCode);
-        EXPECT_NE(std::string::npos, r.err.find("shared is a link of another user")) << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("theirs is a link of another user")) << r.err;
         EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
     }
     EXPECT_EQ(0, runTool("pack extract " + (dir.path() / "mine").string()).exitCode);

@@ -84,19 +84,19 @@ private:
 TEST_F(RoundOutputsTest, FoldersReachedThroughAnotherUsersLinkAreRefused)
 {
     std::filesystem::create_directories(path("elsewhere/sub"));
-    if (!plantForeignLink(path("elsewhere"), "shared")) GTEST_SKIP() << "needs root";
+    if (!plantForeignLink(path("elsewhere"), "theirs")) GTEST_SKIP() << "needs root";
     std::filesystem::create_directory_symlink(path("elsewhere"), path("mine"));
     const std::string cases[] = {
-        "--trace shared/x.csv",
-        "--trace t.csv --frame 1:shared/sub/f.png",
-        "--trace mine/../shared/x.csv",
-        "--sounds " + path("shared").string() + "/sub/s.txt",
+        "--trace theirs/x.csv",
+        "--trace t.csv --frame 1:theirs/sub/f.png",
+        "--trace mine/../theirs/x.csv",
+        "--sounds " + path("theirs").string() + "/sub/s.txt",
     };
     for (const std::string& options : cases) {
         SCOPED_TRACE(options);
         const ToolRun r = run("0 start\n", "--until-ms 50 " + options);
         EXPECT_EQ(1, r.exitCode);
-        EXPECT_NE(kNone, r.err.find("shared is a link of another user")) << r.err;
+        EXPECT_NE(kNone, r.err.find("theirs is a link of another user")) << r.err;
         EXPECT_EQ(std::vector<std::string>{"sub"}, namesIn(path("elsewhere")));
         EXPECT_TRUE(namesIn(path("elsewhere/sub")).empty());
         EXPECT_FALSE(std::filesystem::exists(path("t.csv")));
