@@ -13,7 +13,7 @@ set -eu
 #     PostgreSQL server for its tests, a browser and its driver for the page
 #     test, wrk and nginx for its measurement.
 PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libopenal-dev libopenal1
- libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libx11-dev libgl1-mesa-dev
+ libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-shm0-dev libx11-dev libgl1-mesa-dev
  fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra
  xvfb xauth xdotool x11-utils dbus-daemon openbox desktop-file-utils appstream clang-format
  libsqlite3-dev libcpp-httplib-dev libpqxx-dev libkainjow-mustache-dev postgresql

@@ -5,7 +5,8 @@
 // the frame, and with it the game module, ends while they are still there.
 //
 //   service      back end
-//   audioOutput  OpenAlAudioOutput (silent when no device opens)
+//   audioOutput  OpenAlAudioOutput (silent when no device opens), its mixer
+//                waking once per 2048 frames
 //   imageLoader  QtImageLoader
 //   workArea     ScreenWorkArea (the primary screen, once the application exists)
 //   urlOpener    QtUrlOpener, or UrlLogOpener when PQ_URL_LOG names a file

@@ -72,7 +72,6 @@ void CMgView::moveEvent(QMoveEvent* e)
 void CMgView::showEvent(QShowEvent* e)
 {
     originKnown_ = false;
-    unscaledKnown_ = false;
     QWidget::showEvent(e);
 }
 
@@ -133,17 +132,25 @@ bool CMgView::present(const pq::Surface& back, const pq::SystemPalette& palette,
     return true;
 }
 
+// Device pixels per picture pixel: the screen's scale where it is a whole
+// number, 0 where it is not (the toolkit then paints, smoothing nothing).
+int CMgView::pixelFactor() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int whole = qRound(ratio);
+    return whole >= 1 && qFuzzyCompare(ratio, qreal(whole)) ? whole : 0;
+}
+
+pq::Placement CMgView::placement() const { return {pixelFactor(), QPoint(0, 0)}; }
+
 // Straight into the native window, where there is one that takes the pixels
-// as they are and the screen shows one picture pixel per screen pixel. The
-// toolkit's repaints (focus, exposure) paint the same picture, so the two
-// ways never disagree on screen.
+// as they are and the screen shows a whole number of screen pixels per
+// picture pixel. The toolkit's repaints (focus, exposure) paint the same
+// picture, so the two ways never disagree on screen.
 bool CMgView::presentDirectly(const pq::DirtyRects& places)
 {
-    if (!unscaledKnown_) {
-        unscaled_ = devicePixelRatioF() == 1.0;
-        unscaledKnown_ = true;
-    }
-    const bool possible = testAttribute(Qt::WA_NativeWindow) && unscaled_;
+    const pq::Placement at = placement();
+    const bool possible = testAttribute(Qt::WA_NativeWindow) && at.factor >= 1;
     if (possible && !directTried_) {
         directTried_ = true;
         direct_ = pq::XcbWindowPainter::create(*this);
@@ -159,7 +166,7 @@ bool CMgView::presentDirectly(const pq::DirtyRects& places)
     }
     presentingDirectly_ = true;
     for (const pq::Rect& r : places)
-        direct_->put(picture_, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+        direct_->put(picture_, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), at);
     direct_->flush();
     return true;
 }
@@ -168,7 +175,7 @@ bool CMgView::presentDirectly(const pq::DirtyRects& places)
 // view; the picture itself goes there instead, and the toolkit never hears of it.
 bool CMgView::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
-    if (presentingDirectly_ && direct_->repaintExposed(eventType, message, picture_)) {
+    if (presentingDirectly_ && direct_->repaintExposed(eventType, message, picture_, placement())) {
         *result = 0;
         return true;
     }
@@ -196,7 +203,6 @@ bool CMgView::destroy()
 
 bool CMgView::event(QEvent* e)
 {
-    if (e->type() == QEvent::ScreenChangeInternal) unscaledKnown_ = false;
     if (e->type() != kPostedMessageEvent) return QWidget::event(e);
     const pq::Message m = static_cast<PostedMessage*>(e)->message;
     if (handler_) handler_(m);

@@ -77,6 +77,8 @@ private:
     void deliverPointer(QPoint local, QPoint global);
     void readPointerFromServer();
     bool presentDirectly(const pq::DirtyRects& places);
+    int pixelFactor() const;
+    pq::Placement placement() const;
 
     MessageHandler handler_;
     QImage picture_;
@@ -94,10 +96,6 @@ private:
     // copy of the view is old: what other windows uncover is put again from
     // the picture, and a return to the toolkit's way repaints all of it.
     bool presentingDirectly_ = false;
-    // One picture pixel per screen pixel: asked of the screen only when the
-    // view was shown or changed screens, not on every present.
-    bool unscaled_ = false;
-    bool unscaledKnown_ = false;
     pq::Point origin_{};  // clientOrigin(), while originKnown_
     bool originKnown_ = false;
     // The pointer's screen position from the last mouse event, or read when

@@ -1,0 +1,41 @@
+#include "platform/blow_up.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pq {
+
+namespace {
+
+void widenRow(const uint32_t* in, int width, int factor, uint32_t* out)
+{
+    if (factor == 1) {
+        std::memcpy(out, in, size_t(width) * sizeof(uint32_t));
+        return;
+    }
+    for (int x = 0; x < width; ++x, out += factor) std::fill_n(out, factor, in[x]);
+}
+
+}  // namespace
+
+void blowUp(const PixelRows& picture, const Rect& area, int factor, int firstRow, int rowCount,
+            uint32_t* out, size_t outStride)
+{
+    const int width = area.right - area.left;
+    const size_t rowBytes = size_t(width) * size_t(factor) * sizeof(uint32_t);
+    const uint32_t* widened = nullptr;  // the last row written, while it shows the same picture row
+    int widenedSource = -1;
+    for (int row = firstRow; row < firstRow + rowCount; ++row, out += outStride) {
+        const int source = area.top + row / factor;
+        if (source == widenedSource) {
+            std::memcpy(out, widened, rowBytes);  // a copy is cheaper than widening again
+        } else {
+            widenRow(picture.pixels + size_t(source) * picture.stride + size_t(area.left), width,
+                     factor, out);
+            widenedSource = source;
+        }
+        widened = out;
+    }
+}
+
+}  // namespace pq
