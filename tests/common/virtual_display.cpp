@@ -74,7 +74,8 @@ QImage readScreenFile(const std::filesystem::path& file)
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay(const std::filesystem::path& screenFolder)
+VirtualDisplay::VirtualDisplay(const std::filesystem::path& screenFolder,
+                               const std::vector<std::string>& serverOptions)
 {
     int fds[2];
     if (::pipe(fds) != 0) return;
@@ -90,6 +91,7 @@ VirtualDisplay::VirtualDisplay(const std::filesystem::path& screenFolder)
         args.insert(args.end(), {"-fbdir", screenFolder.string()});
         screenFile_ = screenFolder / "Xvfb_screen0";
     }
+    args.insert(args.end(), serverOptions.begin(), serverOptions.end());
     pid_ = spawn(args, {}, &actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);

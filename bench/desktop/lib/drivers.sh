@@ -13,6 +13,7 @@ ours_main_window() {
 }
 ours_start_round() { xdotool mousemove --window "$1" 200 150 click 1; }
 ours_pause() { xdotool key F6; }
+ours_full_screen() { xdotool key F11; }
 
 # The reference: a game of the desktop's games collection, measured as it is
 # installed, with its sound switched on (in the games collection's setting,
@@ -37,3 +38,12 @@ reference_start_round() {
     xdotool mousemove --window "$1" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
 }
 reference_pause() { xdotool key "${PQ_REFERENCE_PAUSE_KEY:-p}"; }
+reference_full_screen() { xdotool key "${PQ_REFERENCE_FULL_SCREEN_KEY:-ctrl+shift+f}"; }
+
+# The floor (floor.c): rests until a click into its window, puts its area
+# 62.5 times a second until a key; it has no full screen.
+floor_prepare() { :; }
+floor_main_window() { reference_main_window "$1"; }
+floor_start_round() { xdotool mousemove --window "$1" 200 150 click 1; }
+floor_pause() { xdotool key p; }
+floor_full_screen() { :; }

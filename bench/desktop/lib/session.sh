@@ -71,6 +71,10 @@ measure_program() (
     # With no window manager nothing activates the window, and an inactive
     # window may neither tick nor take keys.
     xdotool windowfocus --sync "$window"
+    if [[ ${PQ_MEASURE_FULL_SCREEN:-0} == 1 ]]; then
+        "${driver}_full_screen" "$window"
+        sleep 1  # the window takes the screen and draws itself anew
+    fi
 
     measure_state title
 
@@ -134,7 +138,7 @@ start_virtual_display() {
         echo "display $display is taken (PQ_MEASURE_DISPLAY picks another number)" >&2
         return 1
     fi
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$display" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 400); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
     if ! DISPLAY=$display xdpyinfo >/dev/null 2>&1; then

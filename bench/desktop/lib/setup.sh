@@ -10,6 +10,9 @@ source "$desktop_bench_dir/lib/session.sh"
 source "$desktop_bench_dir/lib/report.sh"
 
 display=:${PQ_MEASURE_DISPLAY:-91}
+# The virtual screen, WIDTHxHEIGHTxDEPTH: large enough for a scaled window
+# (QT_SCALE_FACTOR, which ours and a Qt reference both take) or a full one.
+screen=${PQ_MEASURE_SCREEN:-1280x1024x24}
 
 # The porotta of build/ when no program is named.
 our_program() {
