@@ -6,12 +6,27 @@
 # the mouse rhythm presses) and NAME_pause WINDOW.
 
 # Ours: the first window is the opening's; the frame is the one with the
-# title. A click into the picture starts a round, F6 pauses it.
+# title. A click into the picture starts a round, F6 pauses it. The picture
+# is a window of its own inside the frame (a 4:3 child, its width a multiple
+# of the game's 400 at any scale); the click and the mouse rhythm go to its
+# middle, wherever the frame's layout puts it.
 ours_prepare() { :; }
 ours_main_window() {
     xdotool search --all --onlyvisible --pid "$1" --name 'ポロッタ' 2>/dev/null | head -n 1 || true
 }
-ours_start_round() { xdotool mousemove --window "$1" 200 150 click 1; }
+ours_view_window() {
+    xwininfo -children -id "$1" 2>/dev/null | awk 'match($0, /[0-9]+x[0-9]+\+/) {
+            split(substr($0, RSTART, RLENGTH - 1), size, "x")
+            if (size[1] % 400 == 0 && size[1] * 3 == size[2] * 4) { print $1; exit }
+        }'
+}
+ours_start_round() {
+    local view WIDTH=400 HEIGHT=300
+    view=$(ours_view_window "$1")
+    [[ -n $view ]] || view=$1
+    eval "$(xdotool getwindowgeometry --shell "$view" | grep -E '^(WIDTH|HEIGHT)=[0-9]+$')"
+    xdotool mousemove --window "$view" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+}
 ours_pause() { xdotool key F6; }
 ours_full_screen() { xdotool key F11; }
 

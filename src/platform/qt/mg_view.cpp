@@ -164,9 +164,15 @@ bool CMgView::presentDirectly(const pq::DirtyRects& places)
         }
         return false;
     }
+    if (!presentingDirectly_ || at != directAt_) {
+        // A new scale or place: the window shows none of the picture there yet.
+        direct_->put(picture_, picture_.rect(), at);
+    } else {
+        for (const pq::Rect& r : places)
+            direct_->put(picture_, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), at);
+    }
     presentingDirectly_ = true;
-    for (const pq::Rect& r : places)
-        direct_->put(picture_, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), at);
+    directAt_ = at;
     direct_->flush();
     return true;
 }

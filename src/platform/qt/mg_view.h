@@ -96,7 +96,8 @@ private:
     // copy of the view is old: what other windows uncover is put again from
     // the picture, and a return to the toolkit's way repaints all of it.
     bool presentingDirectly_ = false;
-    pq::Point origin_{};  // clientOrigin(), while originKnown_
+    pq::Placement directAt_;  // where the last direct present put the picture
+    pq::Point origin_{};      // clientOrigin(), while originKnown_
     bool originKnown_ = false;
     // The pointer's screen position from the last mouse event, or read when
     // the view was shown or the pointer left it; not known before that.

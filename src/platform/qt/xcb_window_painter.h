@@ -31,6 +31,8 @@ namespace pq {
 struct Placement {
     int factor = 1;
     QPoint origin;
+
+    bool operator==(const Placement&) const = default;
 };
 
 class XcbWindowPainter {
