@@ -6,14 +6,16 @@
 #include <sys/types.h>
 
 #include <QImage>
+#include <QSize>
 #include <filesystem>
 #include <string>
 
 class VirtualDisplay {
 public:
-    // A 640 x 480 screen of depth 24; `screenFolder` (made beforehand, or
-    // empty for none) gets the screen memory.
-    explicit VirtualDisplay(const std::filesystem::path& screenFolder = {});
+    // A screen of depth 24; `screenFolder` (made beforehand, or empty for
+    // none) gets the screen memory.
+    explicit VirtualDisplay(const std::filesystem::path& screenFolder = {},
+                            QSize size = QSize(640, 480));
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
