@@ -224,6 +224,23 @@ protected:
         return false;
     }
 
+    // Starts the game and waits until its title has run a second.
+    void startToTitle(std::string& window)
+    {
+        game = startGame();
+        ASSERT_GT(game, 0);
+        window = findWindow("ポロッタ", game);
+        ASSERT_FALSE(window.empty()) << "the game's window never appeared";
+        ASSERT_TRUE(traced("klDrawBMPToDirectDrawSurface")) << "the game never started:\n"
+                                                            << readAll(traceFile());
+        std::this_thread::sleep_for(1000ms);
+    }
+    void pauseRound()
+    {
+        ASSERT_TRUE(xdotool({"key", "F6"}));
+        ASSERT_TRUE(traced("Stop1")) << "F6 did not pause";
+    }
+
     pid_t startGame()
     {
         posix_spawn_file_actions_t actions;
@@ -276,20 +293,14 @@ INSTANTIATE_TEST_SUITE_P(Desktop, UncoveringTest, ::testing::Bool(), [](const au
 
 TEST_P(UncoveringTest, UncoveredPartsShowThePictureTheGameLastPresented)
 {
-    game = startGame();
-    ASSERT_GT(game, 0);
-    const std::string window = findWindow("ポロッタ", game);
-    ASSERT_FALSE(window.empty()) << "the game's window never appeared";
-    ASSERT_TRUE(traced("klDrawBMPToDirectDrawSurface")) << "the game never started:\n"
-                                                        << readAll(traceFile());
-    std::this_thread::sleep_for(1000ms);
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(startToTitle(window));
 
     // A paused round holds still; frame by frame it only ever went straight
     // to the window, at the places that changed.
     ASSERT_TRUE(xdotool({"key", "F5"}));
     std::this_thread::sleep_for(2000ms);
-    ASSERT_TRUE(xdotool({"key", "F6"}));
-    ASSERT_TRUE(traced("Stop1")) << "F6 did not pause";
+    ASSERT_NO_FATAL_FAILURE(pauseRound());
     ASSERT_TRUE(
         xdotool({"mousemove", std::to_string(kPointerAway.x()), std::to_string(kPointerAway.y())}));
     const QPoint client = windowInfo(window).outer.topLeft();
@@ -379,17 +390,11 @@ INSTANTIATE_TEST_SUITE_P(Desktop, ScalingTest, ::testing::Bool(), [](const auto&
 
 TEST_P(ScalingTest, TheWindowTakesTheScaleAndFullScreenAtOnce)
 {
-    game = startGame();
-    ASSERT_GT(game, 0);
-    const std::string window = findWindow("ポロッタ", game);
-    ASSERT_FALSE(window.empty()) << "the game's window never appeared";
-    ASSERT_TRUE(traced("klDrawBMPToDirectDrawSurface")) << "the game never started:\n"
-                                                        << readAll(traceFile());
-    std::this_thread::sleep_for(1000ms);
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(startToTitle(window));
     ASSERT_TRUE(xdotool({"key", "F5"}));
     std::this_thread::sleep_for(2000ms);
-    ASSERT_TRUE(xdotool({"key", "F6"}));
-    ASSERT_TRUE(traced("Stop1")) << "F6 did not pause";
+    ASSERT_NO_FATAL_FAILURE(pauseRound());
     const QPoint away(5, 5);
     ASSERT_TRUE(pointerTo(away));
     const std::string shots = managed() ? "scale-wm-" : "scale-nowm-";
@@ -443,12 +448,8 @@ TEST_P(ScalingTest, TheWindowTakesTheScaleAndFullScreenAtOnce)
 // every frame in the new window.
 TEST_P(ScalingTest, ARoundPlayedOnAfterAScaleChangeShowsEveryFrame)
 {
-    game = startGame();
-    ASSERT_GT(game, 0);
-    ASSERT_FALSE(findWindow("ポロッタ", game).empty()) << "the game's window never appeared";
-    ASSERT_TRUE(traced("klDrawBMPToDirectDrawSurface")) << "the game never started:\n"
-                                                        << readAll(traceFile());
-    std::this_thread::sleep_for(1000ms);
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(startToTitle(window));
     ASSERT_TRUE(xdotool({"key", "F5"}));
     ASSERT_TRUE(xdotool({"key", "ctrl+2"}));
     ASSERT_FALSE(windowOfSize(QSize(800, 672)).empty()) << "Ctrl+2 did not double the window";
@@ -456,8 +457,7 @@ TEST_P(ScalingTest, ARoundPlayedOnAfterAScaleChangeShowsEveryFrame)
     const std::string single = windowOfSize(QSize(400, 336));
     ASSERT_FALSE(single.empty()) << "Ctrl+1 did not bring the window back to its size";
     std::this_thread::sleep_for(2500ms);  // the round runs on, the note goes
-    ASSERT_TRUE(xdotool({"key", "F6"}));
-    ASSERT_TRUE(traced("Stop1")) << "F6 did not pause";
+    ASSERT_NO_FATAL_FAILURE(pauseRound());
     ASSERT_TRUE(pointerTo(QPoint(5, 5)));
     const QImage shown =
         screenPart(QRect(windowInfo(single).outer.topLeft() + kViewInClient, kViewSize),
