@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "controls/flex_button.h"
+#include "controls/hover_tip.h"
 #include "controls/ui_picture.h"
 #include "dialogs/commands.h"
 #include "dialogs/high_score.h"
@@ -296,6 +297,8 @@ void CMgFrame::keepKeysWorking()
 
 void CMgFrame::suspendForModal()
 {
+    // A tip left standing would lie over the menu or dialog that opens.
+    HideHoverTip();
     if (stage_ != Stage::Active) return;
     if (runState_.state() == klRunStopped) {
         game_->pause(1);

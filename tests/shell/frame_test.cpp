@@ -14,6 +14,7 @@
 #include "platform/url_opener.h"
 #include "records/mg_name.h"
 
+#include "controls/hover_tip.h"
 #include "shell/frame_fixture.h"
 
 namespace {
@@ -206,6 +207,22 @@ TEST_F(FrameTest, DialogsSuspendAndResumeTheGameForEachRunState)
             EXPECT_EQ(c.calls, calls);
         }
     }
+}
+
+TEST_F(FrameTest, ADialogOrMenuOpeningTakesDownATipLeftStanding)
+{
+    ready();
+    const auto tipShown = [] { return mgHoverTipWindow() && mgHoverTipWindow()->isVisible(); };
+    ASSERT_EQ(1, ShowHoverTip(frame->stopButton(), -1, 0));
+    for (int i = 0; i < 500 && !tipShown(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(tipShown());
+    bool shownDuring = true;
+    frame->setDialogRunner([&](int) { shownDuring = tipShown(); });
+    frame->command(kCmdVersion);
+    EXPECT_FALSE(shownDuring);
 }
 
 TEST_F(FrameTest, DeactivationPausesARunningGameAndActivationResumesIt)
