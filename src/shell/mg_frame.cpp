@@ -126,14 +126,16 @@ QPoint CMgFrame::restoredFramePosition() const
 bool CMgFrame::showFrame()
 {
     if (!game_) return false;
-    record_.load(pq::workArea().size());
+    // The scale comes first: no window is made yet, and a first run centres
+    // the window in the work area as that scale measures it.
     options_->load();
+    options_->applyScale();
+    record_.load(pq::workArea().size());
     setWindowTitle(QString::fromStdString(description_.title));
     // The opening ends on the window as it will stand, frame and all. The
     // window manager sizes the frame by the window's fixed size as well.
     layout()->activate();
     expectedFrame_ = pq::expectedFrameMargins(*this, kFrameAnswerLimit).value_or(QMargins());
-    options_->applyScale();
     placeFrame();
     if (options_->playOpening()) {
         CMgTransitionDlg transition(QRect(pos(), outerSize()));
@@ -525,10 +527,7 @@ void CMgFrame::showScaled(int factor, bool fullScreen)
         frameDeviceOffset_ = (geometry().topLeft() - pos()) * screenRatio();
     }
     if (rebuild) {
-        if (shown) QWidget::hide();
-        // Made again with its backing store, which holds device pixels of the
-        // old factor; the next show makes them at the new one.
-        if (testAttribute(Qt::WA_WState_Created)) QWidget::destroy(true, true);
+        if (shown) QWidget::hide();  // hidden, it is made anew at the new factor
         pq::setToolkitScale(factor);
     }
     setFullScreenLayout(fullScreen);
