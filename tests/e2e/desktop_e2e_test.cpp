@@ -495,7 +495,7 @@ TEST_F(PlayerSessionTest, PlayedAsAPlayerWouldPlayIt)
 // A whole round with the keyboard alone: Space starts it from the title,
 // each swallow is Space held and let go (the server repeats the held key),
 // and the won time makes the table. The opening is skipped.
-TEST_F(PlayerSessionTest, DISABLED_ARoundWonWithSpaceAlone)
+TEST_F(PlayerSessionTest, ARoundWonWithSpaceAlone)
 {
     const pid_t game = spawn({std::getenv("PQ_POROTTA"), "--no-opening"}, env());
     ASSERT_GT(game, 0);
