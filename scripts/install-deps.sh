@@ -3,6 +3,7 @@
 # nothing when they are all present. Works as root or through sudo.
 set -eu
 #   build: compilers, CMake, the libraries, GoogleTest and Google Benchmark;
+#     the toolkit's private headers, to change its scale while it runs;
 #   fonts: the Japanese and Latin faces the dialogs draw with and the asset
 #     generators (tools/atlasgen, tools/uigen) and their tests read by path,
 #     DejaVuSansCondensed-Bold.ttf among them (fonts-dejavu-extra);
@@ -12,7 +13,7 @@ set -eu
 #   ranking server: its HTTP, SQLite, PostgreSQL and template libraries, a
 #     PostgreSQL server for its tests, a browser and its driver for the page
 #     test, wrk and nginx for its measurement.
-PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libopenal-dev libopenal1
+PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libopenal-dev libopenal1
  libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-shm0-dev libx11-dev libgl1-mesa-dev
  fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra
  xvfb xauth xdotool x11-utils dbus-daemon openbox desktop-file-utils appstream clang-format

@@ -45,11 +45,6 @@ int& prepareToolkit(int& argc)
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Floor);
-    if (const std::unique_ptr<CMgGame> game{klCreateGame()}) {
-        GameDescription description;
-        game->describe(description);
-        CMgOptionsControl::applyScaleAtStart(description.title);
-    }
     toolkitHandler = qInstallMessageHandler(endFailedToolkitStart);
     return argc;
 }
@@ -72,7 +67,6 @@ CMgApp::CMgApp(int& argc, char** argv) : QApplication(prepareToolkit(argc), argv
     setDesktopFileName(QStringLiteral("porotta"));
     // The game view has a native window (mg_view.cpp); its neighbours need none.
     setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    CMgOptionsControl::toolkitStarted();
 }
 
 CMgApp::~CMgApp()

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "controls/flex_button.h"
+#include "controls/hover_tip.h"
 #include "controls/ui_picture.h"
 #include "dialogs/commands.h"
 #include "dialogs/high_score.h"
@@ -25,6 +26,7 @@
 #include "graphics/graphics.h"
 #include "platform/qt/frame_extents.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/toolkit_scale.h"
 #include "platform/url_opener.h"
 #include "platform/work_area.h"
 #include "records/mg_scores.h"
@@ -124,8 +126,11 @@ QPoint CMgFrame::restoredFramePosition() const
 bool CMgFrame::showFrame()
 {
     if (!game_) return false;
-    record_.load(pq::workArea().size());
+    // The scale comes first: no window is made yet, and a first run centres
+    // the window in the work area as that scale measures it.
     options_->load();
+    options_->applyScale();
+    record_.load(pq::workArea().size());
     setWindowTitle(QString::fromStdString(description_.title));
     // The opening ends on the window as it will stand, frame and all. The
     // window manager sizes the frame by the window's fixed size as well.
@@ -138,7 +143,7 @@ bool CMgFrame::showFrame()
     }
     show();
     placeFrame();  // where the window manager's frame differs from what it said
-    options_->applyFullScreen();
+    if (options_->options().fullScreen) enterFullScreen();
     repaint();
     activateWindow();
     view_->setFocus();
@@ -160,7 +165,8 @@ void CMgFrame::placeFrame()
 QSize CMgFrame::outerSize() const
 {
     if (isVisible()) return sizeHint() + (frameGeometry().size() - geometry().size());
-    return sizeHint().grownBy(expectedFrame_);
+    // The window manager's frame is in device pixels.
+    return sizeHint().grownBy(expectedFrame_ / screenRatio());
 }
 
 // The start-up step, when the fly-in is over.
@@ -293,6 +299,8 @@ void CMgFrame::keepKeysWorking()
 
 void CMgFrame::suspendForModal()
 {
+    // A tip left standing would lie over the menu or dialog that opens.
+    HideHoverTip();
     if (stage_ != Stage::Active) return;
     if (runState_.state() == klRunStopped) {
         game_->pause(1);
@@ -467,9 +475,10 @@ void CMgFrame::holdButton(bool down)
 void CMgFrame::setFullScreenLayout(bool fullScreen)
 {
     layout()->setSizeConstraint(fullScreen ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+    if (fullScreen) setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // Centred by margins: the bar and the view keep their fixed sizes.
     const QSize room = screen() ? screen()->geometry().size() : size();
-    const QSize content = layout()->sizeHint();
+    const QSize content = unscaledSize();
     const int sideMargin = fullScreen ? std::max(0, (room.width() - content.width()) / 2) : 0;
     const int topMargin = fullScreen ? std::max(0, (room.height() - content.height()) / 2) : 0;
     layout()->setContentsMargins(sideMargin, topMargin, sideMargin, topMargin);
@@ -480,6 +489,62 @@ void CMgFrame::setFullScreenLayout(bool fullScreen)
         setPalette(colours);
     else
         setPalette(QPalette());
+}
+
+QSize CMgFrame::unscaledSize() const { return {view_->width(), bar_->height() + view_->height()}; }
+
+QSize CMgFrame::outerDeviceSize(int factor) const
+{
+    const double ratio = screenRatio();
+    const double unit = ratio / pq::toolkitScale();
+    const QSize decoration = isVisible() && !isFullScreen()
+                                 ? (frameGeometry().size() - geometry().size()) * ratio
+                                 : QSize(expectedFrame_.left() + expectedFrame_.right(),
+                                         expectedFrame_.top() + expectedFrame_.bottom());
+    return unscaledSize() * (unit * factor) + decoration;
+}
+
+double CMgFrame::screenRatio() const
+{
+    return screen() ? screen()->devicePixelRatio() : devicePixelRatioF();
+}
+
+// Where no window manager makes it so, the window itself covers the screen.
+void CMgFrame::enterFullScreen()
+{
+    if (screen()) setGeometry(screen()->geometry());
+    showFullScreen();
+}
+
+void CMgFrame::showScaled(int factor, bool fullScreen)
+{
+    const bool shown = isVisible();
+    // A window shown at a fixed size is one some window managers will not
+    // make full screen, nor give back its size after: it is made anew.
+    const bool rebuild = factor != pq::toolkitScale() || (shown && fullScreen != isFullScreen());
+    if (shown && !isFullScreen()) {
+        normalDeviceAt_ = geometry().topLeft() * screenRatio();
+        frameDeviceOffset_ = (geometry().topLeft() - pos()) * screenRatio();
+    }
+    if (rebuild) {
+        if (shown) QWidget::hide();  // hidden, it is made anew at the new factor
+        pq::setToolkitScale(factor);
+    }
+    setFullScreenLayout(fullScreen);
+    if (!shown) return;  // the first show places it
+    if (fullScreen) {
+        enterFullScreen();
+    } else {
+        // The client area's top-left stays where the player saw it, on the
+        // screen's pixels, unless the larger window no longer fits there.
+        const QPoint offset = frameDeviceOffset_ / screenRatio();
+        const QPoint frameAt = mgPlaceWindow(
+            QRect(normalDeviceAt_ / screenRatio() - offset, outerSize()), availableAreas());
+        if (rebuild) setGeometry(QRect(frameAt + offset, size()));
+        showNormal();
+    }
+    activateWindow();
+    view_->setFocus();
 }
 
 void CMgFrame::hide() { QWidget::hide(); }

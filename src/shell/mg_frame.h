@@ -146,8 +146,15 @@ public:
     CMgOptionsControl& options() { return *options_; }
     // The left button held (Space) or let go, at the pointer's place.
     void holdButton(bool down);
-    // Full screen: the frame centred on black.
-    void setFullScreenLayout(bool fullScreen);
+    // The whole window at `factor` times the screen's own pixels, or full
+    // screen at `factor`, centred on black. A shown window is made again at
+    // the new factor, its top-left staying where it stood on the screen.
+    void showScaled(int factor, bool fullScreen);
+    // The bar and the view at factor 1, in logical pixels.
+    QSize unscaledSize() const;
+    // The whole window at `factor`, the window manager's frame included, in
+    // device pixels.
+    QSize outerDeviceSize(int factor) const;
 
     // pq::MainWindow: destroy() is the frame's WM_DESTROY: the record is
     // saved (with the time of a game still going and the window's restored
@@ -186,6 +193,11 @@ private:
     // The whole window, frame included, once shown; before, with the frame
     // the window manager said it will draw.
     QSize outerSize() const;
+    // Device pixels per logical pixel on the frame's screen.
+    double screenRatio() const;
+    // Full screen: the frame centred on black.
+    void setFullScreenLayout(bool fullScreen);
+    void enterFullScreen();
     void startUp();
     // Shows the message (and a cause on a second line), says it on stderr
     // and closes the frame.
@@ -217,7 +229,11 @@ private:
     CMgOptionsControl* options_;
     std::string programPath_;
     std::function<void(int)> dialogRunner_;
-    QMargins expectedFrame_;  // none known: no frame
+    // The window's top-left in device pixels when it was last shown as a
+    // window, where it comes back after a new scale or full screen.
+    QPoint normalDeviceAt_;
+    QPoint frameDeviceOffset_;  // the client area's offset in the window manager's frame
+    QMargins expectedFrame_;    // in device pixels; none known: no frame
 
     // For the whole run.
     Stage stage_ = Stage::Opening;

@@ -2,7 +2,9 @@
 
 CMgKeyHold::Edges CMgKeyHold::press(uint64_t timestamp, bool autoRepeat)
 {
-    if (releasePending_ && timestamp == releaseTime_) {  // the pair of one repeat
+    const bool repeatPair = (releasePending_ || releaseSettled_) && timestamp == releaseTime_;
+    releaseSettled_ = false;
+    if (repeatPair) {  // the pair of one repeat: the hold goes on, or already ended
         releasePending_ = false;
         return {};
     }
@@ -17,6 +19,7 @@ void CMgKeyHold::release(uint64_t timestamp, bool autoRepeat)
 {
     if (autoRepeat || !held_) return;
     releasePending_ = true;
+    releaseSettled_ = false;
     releaseTime_ = timestamp;
 }
 
@@ -28,9 +31,17 @@ CMgKeyHold::Edges CMgKeyHold::settle()
     return {true, false};
 }
 
+CMgKeyHold::Edges CMgKeyHold::keyUp()
+{
+    const Edges edges = settle();
+    releaseSettled_ = edges.up;
+    return edges;
+}
+
 CMgKeyHold::Edges CMgKeyHold::cancel()
 {
     releasePending_ = false;
+    releaseSettled_ = false;
     if (!held_) return {};
     held_ = false;
     return {true, false};

@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 
 #include "dialogs/button_bar.h"
 #include "dialogs/options_menu.h"
 #include "platform/audio_device.h"
 #include "platform/qt/profile_store_qt.h"
+#include "platform/qt/toolkit_scale.h"
 #include "records/mg_record_io.h"
 #include "shell/mg_desktop_record.h"
 #include "shell/mg_frame.h"
@@ -93,16 +95,16 @@ void CMgOptionsControl::setVolume(int percent)
     note(soundNote(options_));
 }
 
-// The toolkit takes its scale when it starts: a new one shows from the next
-// start on, and the note says so.
+// A scale picked while full screen is a window at that scale.
 void CMgOptionsControl::setScale(int scale)
 {
     if (scale < 1 || scale > largestScale()) return;
     MgOptions changed = options_;
     changed.scale = scale;
+    changed.fullScreen = false;
     change(changed);
-    note(scale == runningScale() ? QStringLiteral("表示倍率 %1×").arg(scale)
-                                 : QStringLiteral("表示倍率 %1×（次回の起動から）").arg(scale));
+    applyScale();
+    note(QStringLiteral("表示倍率 %1×").arg(scale));
 }
 
 void CMgOptionsControl::toggleFullScreen()
@@ -110,26 +112,17 @@ void CMgOptionsControl::toggleFullScreen()
     MgOptions changed = options_;
     changed.fullScreen = !changed.fullScreen;
     change(changed);
-    applyFullScreen();
+    applyScale();
 }
 
-void CMgOptionsControl::applyFullScreen()
+// A stored scale the screen has no room for shows at the largest that fits.
+void CMgOptionsControl::applyScale()
 {
-    if (options_.fullScreen == frame_.isFullScreen()) return;
-    frame_.setFullScreenLayout(options_.fullScreen);
     if (options_.fullScreen)
-        frame_.showFullScreen();
+        frame_.showScaled(largestFullScreenScale(), true);
     else
-        frame_.showNormal();
+        frame_.showScaled(std::min(options_.scale, largestScale()), false);
 }
-
-namespace {
-
-int g_runningScale = 1;  // the scale the toolkit was started with
-
-}  // namespace
-
-int CMgOptionsControl::runningScale() { return g_runningScale; }
 
 void CMgOptionsControl::toggleOpening()
 {
@@ -167,33 +160,40 @@ void CMgOptionsControl::showMenu(const QPoint& at)
     }
 }
 
-// Sizes in the toolkit's pixels are the running scale's: both sides are
-// taken back to the unscaled window.
+namespace {
+
+QSize deviceSize(const QRect& logical, const QScreen& screen)
+{
+    return logical.size() * screen.devicePixelRatio();
+}
+
+bool fits(QSize size, QSize room)
+{
+    return size.width() <= room.width() && size.height() <= room.height();
+}
+
+}  // namespace
+
 int CMgOptionsControl::largestScale() const
 {
     const QScreen* screen = frame_.screen();
     if (!screen) return 1;
-    const QSize outer =
-        frame_.sizeHint() + (frame_.frameGeometry().size() - frame_.geometry().size());
-    const QSize room = screen->availableGeometry().size() * runningScale();
+    const QSize room = deviceSize(screen->availableGeometry(), *screen);
     int largest = 1;
-    while (largest < kMgMaxScale && outer.width() * (largest + 1) <= room.width() &&
-           outer.height() * (largest + 1) <= room.height())
-        ++largest;
+    while (largest < kMgMaxScale && fits(frame_.outerDeviceSize(largest + 1), room)) ++largest;
     return largest;
 }
 
-void CMgOptionsControl::applyScaleAtStart(const std::string& title)
+// Without the window manager's frame, on the whole screen, and with no
+// upper bound: a large screen shows large pixels.
+int CMgOptionsControl::largestFullScreenScale() const
 {
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) return;  // the user's own says more
-    pq::DesktopProfileStore store(kMgProfileOrganisation, title);
-    g_runningScale = MgLoadOptions(store).scale;
-    if (g_runningScale > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(g_runningScale));
-}
-
-// Programs started from the game (the browser for the help page) keep their
-// own scale.
-void CMgOptionsControl::toolkitStarted()
-{
-    if (g_runningScale > 1) qunsetenv("QT_SCALE_FACTOR");
+    const QScreen* screen = frame_.screen();
+    if (!screen) return 1;
+    const QSize room = deviceSize(screen->geometry(), *screen);
+    const double unit = pq::unscaledPixelRatio(frame_);
+    const QSize content = frame_.unscaledSize();
+    int largest = 1;
+    while (fits(content * (unit * (largest + 1)), room)) ++largest;
+    return largest;
 }

@@ -41,17 +41,12 @@ public:
     void clearHighScores();
     void showMenu(const QPoint& at);
 
-    // The largest scale whose window fits on the frame's screen.
+    // The largest scale whose window fits on the frame's screen, and the
+    // largest that fits it full screen.
     int largestScale() const;
-    // Full screen as the option says.
-    void applyFullScreen();
-
-    // Before the toolkit starts: the stored scale becomes the toolkit's
-    // (times the screen's own factor), so every window, tip and dialog
-    // follows it with sharp pixels.
-    static void applyScaleAtStart(const std::string& title);
-    static void toolkitStarted();
-    static int runningScale();
+    int largestFullScreenScale() const;
+    // The scale and full screen as the options say.
+    void applyScale();
 
 private:
     void change(const MgOptions& changed);

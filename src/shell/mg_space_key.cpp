@@ -5,9 +5,12 @@
 #include <QTimer>
 #include <QWidget>
 
-CMgSpaceKey::CMgSpaceKey(QWidget* window, std::function<void(bool)> button)
-    : QObject(window), window_(window), button_(std::move(button))
+#include "platform/qt/key_state.h"
+
+CMgSpaceKey::CMgSpaceKey(QWidget* window, std::function<void(bool)> button, KeyDownNow spaceDown)
+    : QObject(window), window_(window), button_(std::move(button)), spaceDown_(std::move(spaceDown))
 {
+    if (!spaceDown_) spaceDown_ = [] { return pq::keyDownNow(Qt::Key_Space); };
     qApp->installEventFilter(this);
 }
 
@@ -30,13 +33,26 @@ bool CMgSpaceKey::eventFilter(QObject* watched, QEvent* event)
     if (!widget || widget->window() != window_ || QApplication::activeModalWidget() ||
         QApplication::activePopupWidget())
         return false;
-    if (type == QEvent::KeyPress) {
+    if (type == QEvent::KeyPress)
         deliver(hold_.press(key->timestamp(), key->isAutoRepeat()));
-        return true;
-    }
-    hold_.release(key->timestamp(), key->isAutoRepeat());
-    // A repeat's press comes in the same batch of events as its release:
-    // once they are all in, a release still waiting is the key let go.
-    if (hold_.releasePending()) QTimer::singleShot(0, this, [this] { deliver(hold_.settle()); });
+    else
+        released(key->timestamp(), key->isAutoRepeat());
     return true;
+}
+
+// The server sends a repeat's release and press together, but a busy
+// program may handle the release long before the press has come in: the
+// key's state at the server, asked after the release, tells them apart.
+void CMgSpaceKey::released(uint64_t timestamp, bool autoRepeat)
+{
+    hold_.release(timestamp, autoRepeat);
+    if (!hold_.releasePending()) return;
+    const std::optional<bool> down = spaceDown_();
+    if (!down) {
+        // Nobody to ask: once the events queued with the release are in, a
+        // release still waiting is taken for the key let go.
+        QTimer::singleShot(0, this, [this] { deliver(hold_.settle()); });
+    } else if (!*down) {
+        deliver(hold_.keyUp());
+    }
 }

@@ -74,7 +74,7 @@ QImage readScreenFile(const std::filesystem::path& file)
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay(const std::filesystem::path& screenFolder,
+VirtualDisplay::VirtualDisplay(const std::filesystem::path& screenFolder, QSize size,
                                const std::vector<std::string>& serverOptions)
 {
     int fds[2];
@@ -85,8 +85,10 @@ VirtualDisplay::VirtualDisplay(const std::filesystem::path& screenFolder,
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     // -noreset: a server that resets when its last client leaves refuses the
     // next program that connects during the reset.
-    std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-noreset",  "-nolisten",
-                                  "tcp",  "-screen",    "0", "640x480x24"};
+    const std::string screen =
+        std::to_string(size.width()) + "x" + std::to_string(size.height()) + "x24";
+    std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-noreset", "-nolisten",
+                                  "tcp",  "-screen",    "0", screen};
     if (!screenFolder.empty()) {
         args.insert(args.end(), {"-fbdir", screenFolder.string()});
         screenFile_ = screenFolder / "Xvfb_screen0";

@@ -6,16 +6,18 @@
 #include <sys/types.h>
 
 #include <QImage>
+#include <QSize>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 class VirtualDisplay {
 public:
-    // A 640 x 480 screen of depth 24; `screenFolder` (made beforehand, or
-    // empty for none) gets the screen memory; `serverOptions` go to Xvfb too
-    // (e.g. "-extension", "MIT-SHM" for a server without shared memory).
+    // A screen of depth 24; `screenFolder` (made beforehand, or empty for
+    // none) gets the screen memory; `serverOptions` go to Xvfb too (e.g.
+    // "-extension", "MIT-SHM" for a server without shared memory).
     explicit VirtualDisplay(const std::filesystem::path& screenFolder = {},
+                            QSize size = QSize(640, 480),
                             const std::vector<std::string>& serverOptions = {});
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;

@@ -493,9 +493,12 @@ TEST_F(PlayerSessionTest, PlayedAsAPlayerWouldPlayIt)
 }
 
 // A whole round with the keyboard alone: Space starts it from the title,
-// each swallow is Space held and let go (the server repeats the held key),
-// and the won time makes the table. The opening is skipped.
-TEST_F(PlayerSessionTest, DISABLED_ARoundWonWithSpaceAlone)
+// each swallow is Space held and let go, and the won time makes the table.
+// The server repeats each held Space (its default: after 660 ms, 25 times a
+// second), which must add no press: a repeat taken for a release and a
+// press is a swallow and a new gulp 25 times a second, and the drinker
+// spews. The opening is skipped.
+TEST_F(PlayerSessionTest, ARoundWonWithSpaceAlone)
 {
     const pid_t game = spawn({std::getenv("PQ_POROTTA"), "--no-opening"}, env());
     ASSERT_GT(game, 0);
@@ -528,6 +531,7 @@ TEST_F(PlayerSessionTest, DISABLED_ARoundWonWithSpaceAlone)
     MgInfo record{};
     ASSERT_TRUE(MgDecode(*text, reinterpret_cast<uint8_t*>(&record), kMgInfoSize));
     EXPECT_EQ(1, MgFilledScoreRows(record)) << "the round was not won";
+    EXPECT_EQ(13, storedClicks()) << "the start and twelve holds, one press each";
     EXPECT_EQ(std::string::npos, profile.find("[options]")) << "no option was touched";
 }
 

@@ -59,6 +59,14 @@ int differingPixels(const QImage& a, const QImage& b)
 
 class WindowManagerTest : public ::testing::Test {
 protected:
+    explicit WindowManagerTest(QSize screenSize = QSize(640, 480))
+        : display(
+              [this] {
+                  fs::create_directories(dir.path() / "screen");
+                  return dir.path() / "screen";
+              }(),
+              screenSize)
+    {}
     void SetUp() override
     {
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "xmessage"})
@@ -216,6 +224,23 @@ protected:
         return false;
     }
 
+    // Starts the game and waits until its title has run a second.
+    void startToTitle(std::string& window)
+    {
+        game = startGame();
+        ASSERT_GT(game, 0);
+        window = findWindow("ポロッタ", game);
+        ASSERT_FALSE(window.empty()) << "the game's window never appeared";
+        ASSERT_TRUE(traced("klDrawBMPToDirectDrawSurface")) << "the game never started:\n"
+                                                            << readAll(traceFile());
+        std::this_thread::sleep_for(1000ms);
+    }
+    void pauseRound()
+    {
+        ASSERT_TRUE(xdotool({"key", "F6"}));
+        ASSERT_TRUE(traced("Stop1")) << "F6 did not pause";
+    }
+
     pid_t startGame()
     {
         posix_spawn_file_actions_t actions;
@@ -250,10 +275,7 @@ protected:
     }
 
     ScratchDir dir;
-    VirtualDisplay display{[this] {
-        fs::create_directories(dir.path() / "screen");
-        return dir.path() / "screen";
-    }()};
+    VirtualDisplay display;
     pid_t manager = -1;
     pid_t game = -1;
     pid_t cover = -1;
@@ -271,20 +293,14 @@ INSTANTIATE_TEST_SUITE_P(Desktop, UncoveringTest, ::testing::Bool(), [](const au
 
 TEST_P(UncoveringTest, UncoveredPartsShowThePictureTheGameLastPresented)
 {
-    game = startGame();
-    ASSERT_GT(game, 0);
-    const std::string window = findWindow("ポロッタ", game);
-    ASSERT_FALSE(window.empty()) << "the game's window never appeared";
-    ASSERT_TRUE(traced("klDrawBMPToDirectDrawSurface")) << "the game never started:\n"
-                                                        << readAll(traceFile());
-    std::this_thread::sleep_for(1000ms);
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(startToTitle(window));
 
     // A paused round holds still; frame by frame it only ever went straight
     // to the window, at the places that changed.
     ASSERT_TRUE(xdotool({"key", "F5"}));
     std::this_thread::sleep_for(2000ms);
-    ASSERT_TRUE(xdotool({"key", "F6"}));
-    ASSERT_TRUE(traced("Stop1")) << "F6 did not pause";
+    ASSERT_NO_FATAL_FAILURE(pauseRound());
     ASSERT_TRUE(
         xdotool({"mousemove", std::to_string(kPointerAway.x()), std::to_string(kPointerAway.y())}));
     const QPoint client = windowInfo(window).outer.topLeft();
@@ -335,6 +351,124 @@ TEST_P(UncoveringTest, UncoveredPartsShowThePictureTheGameLastPresented)
         EXPECT_EQ(0, differingPixels(last.copy(clear), halfUncovered.copy(clear)))
             << "the part uncovered first is not the picture";
     EXPECT_EQ(0, differingPixels(last, uncovered)) << "the uncovered part is not the picture";
+}
+
+// The player's scale and full screen, picked while a round is paused: the
+// whole window is made again at once at the new size, every game pixel a
+// sharp block; what another window uncovers on it is the picture; both
+// choices are kept.
+class ScalingTest : public WindowManagerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    ScalingTest() : WindowManagerTest(QSize(1920, 1080)) {}
+    bool managed() const override { return GetParam(); }
+
+    // The game's window once one of that size shows (a new scale makes it anew).
+    std::string windowOfSize(QSize size)
+    {
+        for (int tries = 0; tries < 50; ++tries) {
+            const std::string id = findWindow("ポロッタ", game);
+            if (!id.empty() && windowInfo(id).outer.size() == size) return id;
+            std::this_thread::sleep_for(100ms);
+        }
+        return "";
+    }
+    bool pointerTo(QPoint p)
+    {
+        return xdotool({"mousemove", std::to_string(p.x()), std::to_string(p.y())});
+    }
+    // The picture as it shows at `factor`.
+    static QImage blownUp(const QImage& picture, int factor)
+    {
+        return picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio,
+                              Qt::FastTransformation);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ScalingTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "WithWindowManager" : "WithoutWindowManager";
+});
+
+TEST_P(ScalingTest, TheWindowTakesTheScaleAndFullScreenAtOnce)
+{
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(startToTitle(window));
+    ASSERT_TRUE(xdotool({"key", "F5"}));
+    std::this_thread::sleep_for(2000ms);
+    ASSERT_NO_FATAL_FAILURE(pauseRound());
+    const QPoint away(5, 5);
+    ASSERT_TRUE(pointerTo(away));
+    const std::string shots = managed() ? "scale-wm-" : "scale-nowm-";
+    const QImage paused = screenPart(
+        QRect(windowInfo(window).outer.topLeft() + kViewInClient, kViewSize), shots + "1-paused");
+
+    ASSERT_TRUE(xdotool({"key", "ctrl+2"}));
+    const std::string doubled = windowOfSize(QSize(800, 672));
+    ASSERT_FALSE(doubled.empty()) << "Ctrl+2 did not double the window";
+    const QRect view(windowInfo(doubled).outer.topLeft() + kViewInClient * 2, kViewSize * 2);
+    std::this_thread::sleep_for(1500ms);  // the note saying the new scale is gone
+    const QImage atTwo = screenPart(view, shots + "2-double");
+
+    // Another window over the new one, then gone.
+    cover = spawnQuietly({"xmessage", "-title", "pq-cover", "-xrm", "*input: false", "-geometry",
+                          "300x200+" + std::to_string(view.center().x() - 150) + "+" +
+                              std::to_string(view.center().y() - 100),
+                          "cover"},
+                         {"DISPLAY=" + display.name()});
+    ASSERT_FALSE(findWindow("pq-cover").empty()) << "the covering window never appeared";
+    ASSERT_TRUE(changes(view, atTwo)) << "nothing covered the game";
+    stopProcess(cover);
+    cover = -1;
+    ASSERT_TRUE(pointerTo(away));
+    const QImage uncovered = screenPart(view, shots + "3-uncovered");
+
+    // Full screen: the largest whole factor that fits 1920 x 1080 is 3,
+    // the 1200 x 1008 window centred on black.
+    ASSERT_TRUE(xdotool({"key", "F11"}));
+    ASSERT_FALSE(windowOfSize(QSize(1920, 1080)).empty()) << "F11 did not fill the screen";
+    const QRect content(QPoint(360, 36), QSize(1200, 1008));
+    const QImage screen = screenPart(QRect(QPoint(0, 0), QSize(1920, 1080)), shots + "4-full");
+    const QImage atThree = screen.copy(QRect(content.topLeft() + kViewInClient * 3, kViewSize * 3));
+    const QImage leftMargin = screen.copy(QRect(0, 100, 360, 900));
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    EXPECT_EQ(0, waitExit(game, 10000ms));
+    game = -1;
+
+    EXPECT_EQ(0, differingPixels(blownUp(paused, 2), atTwo)) << "not the picture at twice its size";
+    EXPECT_EQ(0, differingPixels(atTwo, uncovered)) << "the uncovered part is not the picture";
+    EXPECT_EQ(0, differingPixels(blownUp(paused, 3), atThree)) << "not the picture at three times";
+    QImage black(leftMargin.size(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_EQ(0, differingPixels(black, leftMargin)) << "full screen is not centred on black";
+    const std::string profile = readAll(dir.path() / "config" / "MORU-PIKOTA" / "ポロッタ.conf");
+    EXPECT_NE(std::string::npos, profile.find("scale=2")) << profile;
+    EXPECT_NE(std::string::npos, profile.find("fullScreen=true")) << profile;
+}
+
+// A round that goes on after the window came back from another scale shows
+// every frame in the new window.
+TEST_P(ScalingTest, ARoundPlayedOnAfterAScaleChangeShowsEveryFrame)
+{
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(startToTitle(window));
+    ASSERT_TRUE(xdotool({"key", "F5"}));
+    ASSERT_TRUE(xdotool({"key", "ctrl+2"}));
+    ASSERT_FALSE(windowOfSize(QSize(800, 672)).empty()) << "Ctrl+2 did not double the window";
+    ASSERT_TRUE(xdotool({"key", "ctrl+1"}));
+    const std::string single = windowOfSize(QSize(400, 336));
+    ASSERT_FALSE(single.empty()) << "Ctrl+1 did not bring the window back to its size";
+    std::this_thread::sleep_for(2500ms);  // the round runs on, the note goes
+    ASSERT_NO_FATAL_FAILURE(pauseRound());
+    ASSERT_TRUE(pointerTo(QPoint(5, 5)));
+    const QImage shown =
+        screenPart(QRect(windowInfo(single).outer.topLeft() + kViewInClient, kViewSize),
+                   std::string(managed() ? "scale-wm-" : "scale-nowm-") + "5-single-played");
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    EXPECT_EQ(0, waitExit(game, 10000ms));
+    game = -1;
+    const QImage last =
+        QImage(snapshotFile().string().c_str()).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(kViewSize, last.size());
+    EXPECT_EQ(0, differingPixels(last, shown)) << "the window does not show the last frame";
 }
 
 // The outline the opening ends with is where the window then stands, with

@@ -3,6 +3,7 @@
 // suspend/resume around modal loops, activation, the start-up step and its
 // failures, results and the way from the new-record dialog on to the table.
 #include <QLineEdit>
+#include <QScreen>
 #include <QShortcut>
 #include <fstream>
 
@@ -14,7 +15,10 @@
 #include "platform/url_opener.h"
 #include "records/mg_name.h"
 
+#include "controls/hover_tip.h"
+#include "platform/qt/toolkit_scale.h"
 #include "shell/frame_fixture.h"
+#include "shell/mg_options_control.h"
 
 namespace {
 
@@ -206,6 +210,34 @@ TEST_F(FrameTest, DialogsSuspendAndResumeTheGameForEachRunState)
             EXPECT_EQ(c.calls, calls);
         }
     }
+}
+
+TEST_F(FrameTest, ADialogOrMenuOpeningTakesDownATipLeftStanding)
+{
+    ready();
+    const auto tipShown = [] { return mgHoverTipWindow() && mgHoverTipWindow()->isVisible(); };
+    ASSERT_EQ(1, ShowHoverTip(frame->stopButton(), -1, 0));
+    for (int i = 0; i < 500 && !tipShown(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(tipShown());
+    bool shownDuring = true;
+    frame->setDialogRunner([&](int) { shownDuring = tipShown(); });
+    frame->command(kCmdVersion);
+    EXPECT_FALSE(shownDuring);
+}
+
+// The offscreen screen is 800 x 600: the window fits once, not twice.
+TEST_F(FrameTest, AScaleTheScreenHasNoRoomForIsNotTaken)
+{
+    ready();
+    ASSERT_EQ(800, frame->screen()->geometry().width() * frame->screen()->devicePixelRatio());
+    EXPECT_EQ(1, frame->options().largestScale());
+    frame->options().setScale(2);
+    EXPECT_EQ(1, pq::toolkitScale());
+    EXPECT_EQ(1, frame->options().options().scale);
+    EXPECT_EQ(QSize(400, 336), frame->size() * frame->devicePixelRatioF());
 }
 
 TEST_F(FrameTest, DeactivationPausesARunningGameAndActivationResumesIt)

@@ -12,7 +12,7 @@ namespace {
 
 // A key event as the window gets it; "settle" stands for the queue drained.
 struct Step {
-    char kind;  // 'p' press, 'r' release, 's' settle, 'c' focus lost
+    char kind;  // 'p' press, 'r' release, 's' settle, 'u' the server says up, 'c' focus lost
     uint64_t time;
     bool autoRepeat;
 };
@@ -31,6 +31,7 @@ std::string play(const std::vector<Step>& steps)
         case 'p': add(hold.press(s.time, s.autoRepeat)); break;
         case 'r': hold.release(s.time, s.autoRepeat); break;
         case 's': add(hold.settle()); break;
+        case 'u': add(hold.keyUp()); break;
         case 'c': add(hold.cancel()); break;
         }
     }
@@ -82,6 +83,12 @@ TEST(CMgKeyHold, OneHoldIsOnePressAndOneRelease)
          {{'p', 10, false}, {'c', 0, false}, {'r', 90, false}, {'s', 0, false}},
          "DU"},
         {"the release waits for the queue", {{'p', 10, false}, {'r', 90, false}}, "D"},
+        {"let go just after a repeat: its press comes in after the server said up",
+         {{'p', 10, false}, {'r', 500, false}, {'u', 0, false}, {'p', 500, false}},
+         "DU"},
+        {"with nobody to ask, a press after the settled release holds again",
+         {{'p', 10, false}, {'r', 500, false}, {'s', 0, false}, {'p', 500, false}},
+         "DUD"},
     };
     for (const auto& c : cases) EXPECT_EQ(play(c.steps), c.seen) << c.what;
 }

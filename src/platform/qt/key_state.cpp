@@ -7,6 +7,8 @@
 
 #if defined(PQ_HAVE_XCB)
 #include <xcb/xcb.h>
+
+#include "platform/qt/x11_connection.h"
 #endif
 
 namespace pq {
@@ -14,13 +16,6 @@ namespace pq {
 #if defined(PQ_HAVE_XCB)
 
 namespace {
-
-xcb_connection_t* x11Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }

@@ -181,7 +181,8 @@ bool CMgView::presentDirectly(const pq::DirtyRects& places)
 // view; the picture itself goes there instead, and the toolkit never hears of it.
 bool CMgView::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
-    if (presentingDirectly_ && direct_->repaintExposed(eventType, message, picture_, placement())) {
+    if (presentingDirectly_ && direct_ &&
+        direct_->repaintExposed(eventType, message, picture_, placement())) {
         *result = 0;
         return true;
     }
@@ -209,6 +210,12 @@ bool CMgView::destroy()
 
 bool CMgView::event(QEvent* e)
 {
+    if (e->type() == QEvent::WinIdChange) {
+        // Made again (a new scale): the way straight to the window is found again.
+        direct_.reset();
+        directTried_ = false;
+        presentingDirectly_ = false;
+    }
     if (e->type() != kPostedMessageEvent) return QWidget::event(e);
     const pq::Message m = static_cast<PostedMessage*>(e)->message;
     if (handler_) handler_(m);
