@@ -7,13 +7,22 @@ namespace pq {
 
 namespace {
 
+// The factor known when compiled: the copies per pixel unroll and vectorise.
+template<int Factor> void widenRowBy(const uint32_t* in, int width, uint32_t* out)
+{
+    for (int x = 0; x < width; ++x, out += Factor)
+        for (int i = 0; i < Factor; ++i) out[i] = in[x];
+}
+
 void widenRow(const uint32_t* in, int width, int factor, uint32_t* out)
 {
-    if (factor == 1) {
-        std::memcpy(out, in, size_t(width) * sizeof(uint32_t));
-        return;
+    switch (factor) {
+    case 1: std::memcpy(out, in, size_t(width) * sizeof(uint32_t)); return;
+    case 2: widenRowBy<2>(in, width, out); return;
+    case 3: widenRowBy<3>(in, width, out); return;
+    default:
+        for (int x = 0; x < width; ++x, out += factor) std::fill_n(out, factor, in[x]);
     }
-    for (int x = 0; x < width; ++x, out += factor) std::fill_n(out, factor, in[x]);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ TEST(BlowUp, EveryPixelBecomesASquareWhereverTheBandStarts)
         {{1, 2, 4, 5}, 3, 0, 9},
         {{1, 2, 4, 5}, 3, 4, 3},  // a band from the middle of a square
         {{6, 4, 7, 5}, 3, 2, 1},  // the last pixel's last row
+        {{0, 0, 2, 2}, 4, 0, 8},  // a factor with no unrolled copy of its own
     };
     for (const Case& c : cases) {
         const int outWidth = (c.area.right - c.area.left) * c.factor;

@@ -34,7 +34,7 @@ protected:
         screenFolder = std::make_unique<ScratchDir>();
         std::vector<std::string> options;
         if (withoutShm()) options = {"-extension", "MIT-SHM"};
-        display = std::make_unique<VirtualDisplay>(screenFolder->path(), options);
+        display = std::make_unique<VirtualDisplay>(screenFolder->path(), QSize(640, 480), options);
         ::setenv("DISPLAY", display->name().c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         ::unsetenv("QT_SCALE_FACTOR");
