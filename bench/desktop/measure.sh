@@ -10,7 +10,9 @@
 #   bench/desktop/measure.sh [PROGRAM] [SECONDS_PER_STATE]
 #
 # PROGRAM defaults to the porotta of build/; SECONDS_PER_STATE to 20.
-# PQ_MEASURE_DISPLAY picks the X display number (default 91). The program
+# PQ_MEASURE_DISPLAY picks the X display number (default 91), PQ_MEASURE_SCREEN
+# the virtual screen (default 1280x1024x24); PQ_MEASURE_FULL_SCREEN=1 puts the
+# window full screen before the title is measured. The program
 # gets folders, a session bus and single-instance objects of its own, and
 # sound goes to OpenAL Soft's null device unless ALSOFT_DRIVERS says
 # otherwise, so the mixer thread is there as on a desktop with a sound card.

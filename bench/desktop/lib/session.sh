@@ -74,6 +74,10 @@ measure_program() (
     if [[ ${PQ_MEASURE_FULL_SCREEN:-0} == 1 ]]; then
         "${driver}_full_screen" "$window"
         sleep 1  # the window takes the screen and draws itself anew
+        # A program may make its window anew for the screen.
+        window=$("${driver}_main_window" "$program_pid")
+        [[ -n $window ]] || { echo "$label: no window after going full screen" >&2; return 1; }
+        xdotool windowfocus --sync "$window"
     fi
 
     measure_state title

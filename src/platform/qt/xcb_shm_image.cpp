@@ -39,12 +39,13 @@ std::unique_ptr<XcbShmImage> XcbShmImage::create(xcb_connection_t* c, int width,
     const int id = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0) return nullptr;
     void* memory = ::shmat(id, nullptr, 0);
-    const xcb_shm_seg_t segment = xcb_generate_id(c);
-    const bool attached = memory != reinterpret_cast<void*>(-1) && attach(c, segment, id);
-    // Both sides hold it now (or never will): nothing is left behind whatever ends first.
+    // Marked for removal while we hold it (the server may still attach it on
+    // Linux): it goes when the last of us lets go, even after a kill.
     ::shmctl(id, IPC_RMID, nullptr);
-    if (!attached) {
-        if (memory != reinterpret_cast<void*>(-1)) ::shmdt(memory);
+    if (memory == reinterpret_cast<void*>(-1)) return nullptr;
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    if (!attach(c, segment, id)) {
+        ::shmdt(memory);
         return nullptr;
     }
     return std::unique_ptr<XcbShmImage>(

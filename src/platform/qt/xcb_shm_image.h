@@ -1,9 +1,9 @@
 // A picture in memory the X server reads itself (its MIT-SHM extension): a
 // put names a part of it instead of carrying the pixels through the socket,
 // which saves copying them into the socket here and out of it in the server.
-// The memory is this user's alone and is marked for removal as soon as the
-// server has attached it, so it goes away with the last of the two to let go,
-// even when the program is killed.
+// The memory is this user's alone and is marked for removal as soon as we
+// hold it, before the server attaches it, so it goes away with the last of
+// the two to let go, even when the program is killed.
 #pragma once
 #include <cstddef>
 #include <cstdint>
