@@ -136,8 +136,9 @@ void CMgOptionsControl::clearHighScores()
     frame_.suspendForModal();
     QMessageBox box(QMessageBox::Question, QString::fromStdString(frame_.description().title),
                     QStringLiteral("ハイスコアを消去しますか？"), QMessageBox::NoButton, &frame_);
-    QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
-    box.setDefaultButton(box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole));
+    // Y and N answer from the keyboard as well.
+    QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+    box.setDefaultButton(box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole));
     box.exec();
     if (box.clickedButton() == yes) record_.clearScores();
     frame_.resumeAfterModal();

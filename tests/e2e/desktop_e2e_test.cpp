@@ -372,13 +372,16 @@ protected:
         return run(args);
     }
     // Starts the game with its stderr (the trace) kept in a file.
-    pid_t startGame(const std::string& who, const fs::path& stderrFile)
+    pid_t startGame(const std::string& who, const fs::path& stderrFile,
+                    const std::vector<std::string>& options = {})
     {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const pid_t pid = spawn({std::getenv("PQ_POROTTA")}, env(who), &actions);
+        std::vector<std::string> args{std::getenv("PQ_POROTTA")};
+        args.insert(args.end(), options.begin(), options.end());
+        const pid_t pid = spawn(args, env(who), &actions);
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
@@ -533,6 +536,84 @@ TEST_F(PlayerSessionTest, ARoundWonWithSpaceAlone)
     EXPECT_EQ(1, MgFilledScoreRows(record)) << "the round was not won";
     EXPECT_EQ(13, storedClicks()) << "the start and twelve holds, one press each";
     EXPECT_EQ(std::string::npos, profile.find("[options]")) << "no option was touched";
+}
+
+// The options as a player sets them: the volume from the bar's menu, M
+// for silence (each with a note over the game), the table cleared after the
+// question; a restart with the opening skipped keeps them all.
+TEST_F(PlayerSessionTest, OptionsSetFromKeysAndTheMenuAreKeptAcrossARestart)
+{
+    const fs::path profile = dir.path() / "config" / "MORU-PIKOTA" / "ポロッタ.conf";
+    fs::create_directories(profile.parent_path());
+    MgInfo seeded{};
+    ASSERT_EQ(0, MgInsertScore(seeded, "12.34", 4294967295u - 12340));
+    MgEnterName(seeded, 0, "seed");
+    seeded.totalClicks = 77;
+    std::ofstream(profile) << "[mgInfo]\nPQ210="
+                           << MgEncode(reinterpret_cast<const uint8_t*>(&seeded), kMgInfoSize)
+                           << "\n";
+
+    const fs::path trace = dir.path() / "options.txt";
+    pid_t game = startGame("", trace, {"--no-opening"});
+    std::string window = findWindow(game);
+    ASSERT_FALSE(window.empty()) << "the game's window never appeared";
+    waitForStartUp(dir.path() / "tmp");
+    EXPECT_EQ(std::string::npos, readAll(trace).find("transition outline"))
+        << "--no-opening played the opening";
+    xdotool({"windowfocus", "--sync", window});
+    const auto openMenu = [&] {
+        // Between the version and the exit button: the bar itself.
+        ASSERT_EQ(0, xdotool({"mousemove", "--window", window, "216", "18"}));
+        ASSERT_EQ(0, xdotool({"click", "3"}));
+        std::this_thread::sleep_for(700ms);
+    };
+    openMenu();
+    // 音量 is the second item; its steps start at 0 %.
+    for (const char* key :
+         {"Down", "Down", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Down"})
+        ASSERT_EQ(0, xdotool({"key", key}));
+    shot("options-1-volume-menu");
+    ASSERT_EQ(0, xdotool({"key", "Return"}));
+    std::this_thread::sleep_for(300ms);
+    shot("options-2-volume-note", window);
+    ASSERT_EQ(0, xdotool({"key", "m"}));
+    std::this_thread::sleep_for(300ms);
+    shot("options-3-sound-off-note", window);
+    openMenu();
+    for (int k = 0; k < 6; ++k) ASSERT_EQ(0, xdotool({"key", "Down"}));  // ハイスコアを消去…
+    ASSERT_EQ(0, xdotool({"key", "Return"}));
+    std::this_thread::sleep_for(700ms);
+    shot("options-4-clear-question");
+    ASSERT_EQ(0, xdotool({"key", "alt+y"}));
+    std::this_thread::sleep_for(500ms);
+    xdotool({"windowfocus", "--sync", window});
+    ASSERT_EQ(0, xdotool({"key", "Escape"}));
+    ASSERT_EQ(0, waitExit(game, 10000ms));
+
+    std::string text = readAll(profile);
+    EXPECT_NE(std::string::npos, text.find("sound=false")) << text;
+    EXPECT_NE(std::string::npos, text.find("volume=70")) << text;
+    const std::optional<std::string> record = pq::iniFindValue(text, kMgProfileSection, "PQ210");
+    ASSERT_TRUE(record.has_value()) << text;
+    MgInfo kept{};
+    ASSERT_TRUE(MgDecode(*record, reinterpret_cast<uint8_t*>(&kept), kMgInfoSize));
+    EXPECT_EQ(0, MgFilledScoreRows(kept)) << "the table was not cleared";
+    EXPECT_EQ(77u, kept.totalClicks) << "the totals went with the table";
+
+    // Started again, M turns the sound on: it was off. The volume stays.
+    game = startGame("", trace, {"--no-opening"});
+    window = findWindow(game);
+    ASSERT_FALSE(window.empty());
+    waitForStartUp(dir.path() / "tmp");
+    xdotool({"windowfocus", "--sync", window});
+    ASSERT_EQ(0, xdotool({"key", "m"}));
+    std::this_thread::sleep_for(300ms);
+    shot("options-5-restarted-sound-on-note", window);
+    ASSERT_EQ(0, xdotool({"key", "Escape"}));
+    ASSERT_EQ(0, waitExit(game, 10000ms));
+    text = readAll(profile);
+    EXPECT_NE(std::string::npos, text.find("sound=true")) << text;
+    EXPECT_NE(std::string::npos, text.find("volume=70")) << text;
 }
 
 TEST_F(PlayerSessionTest, AFirstCopyKilledHardLeavesNothingThatBlocksTheNextStart)
