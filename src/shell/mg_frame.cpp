@@ -496,7 +496,7 @@ QSize CMgFrame::unscaledSize() const { return {view_->width(), bar_->height() + 
 QSize CMgFrame::outerDeviceSize(int factor) const
 {
     const double ratio = screenRatio();
-    const double unit = ratio / pq::toolkitScale();
+    const double unit = pq::unscaledPixelRatio(*this);
     const QSize decoration = isVisible() && !isFullScreen()
                                  ? (frameGeometry().size() - geometry().size()) * ratio
                                  : QSize(expectedFrame_.left() + expectedFrame_.right(),

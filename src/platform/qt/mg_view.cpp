@@ -72,6 +72,7 @@ void CMgView::moveEvent(QMoveEvent* e)
 void CMgView::showEvent(QShowEvent* e)
 {
     originKnown_ = false;
+    placementKnown_ = false;
     QWidget::showEvent(e);
 }
 
@@ -141,7 +142,16 @@ int CMgView::pixelFactor() const
     return whole >= 1 && qFuzzyCompare(ratio, qreal(whole)) ? whole : 0;
 }
 
-pq::Placement CMgView::placement() const { return {pixelFactor(), QPoint(0, 0)}; }
+// Asked on every present; worked out again only when the view was shown,
+// made anew or moved to another screen.
+pq::Placement CMgView::placement()
+{
+    if (!placementKnown_) {
+        placement_ = {pixelFactor(), QPoint(0, 0)};
+        placementKnown_ = true;
+    }
+    return placement_;
+}
 
 // Straight into the native window, where there is one that takes the pixels
 // as they are and the screen shows a whole number of screen pixels per
@@ -210,8 +220,10 @@ bool CMgView::destroy()
 
 bool CMgView::event(QEvent* e)
 {
+    if (e->type() == QEvent::ScreenChangeInternal) placementKnown_ = false;
     if (e->type() == QEvent::WinIdChange) {
         // Made again (a new scale): the way straight to the window is found again.
+        placementKnown_ = false;
         direct_.reset();
         directTried_ = false;
         presentingDirectly_ = false;

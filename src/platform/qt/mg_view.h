@@ -78,7 +78,7 @@ private:
     void readPointerFromServer();
     bool presentDirectly(const pq::DirtyRects& places);
     int pixelFactor() const;
-    pq::Placement placement() const;
+    pq::Placement placement();
 
     MessageHandler handler_;
     QImage picture_;
@@ -96,6 +96,8 @@ private:
     // copy of the view is old: what other windows uncover is put again from
     // the picture, and a return to the toolkit's way repaints all of it.
     bool presentingDirectly_ = false;
+    pq::Placement placement_;  // placement(), while placementKnown_
+    bool placementKnown_ = false;
     pq::Placement directAt_;  // where the last direct present put the picture
     pq::Point origin_{};      // clientOrigin(), while originKnown_
     bool originKnown_ = false;
