@@ -240,6 +240,39 @@ protected:
         ASSERT_TRUE(xdotool({"key", "F6"}));
         ASSERT_TRUE(traced("Stop1")) << "F6 did not pause";
     }
+    // Esc, the program's end, and the picture it presented last.
+    QImage quitForTheLastPicture()
+    {
+        EXPECT_TRUE(xdotool({"key", "Escape"}));
+        EXPECT_EQ(0, waitExit(game, 10000ms));
+        game = -1;
+        return QImage(snapshotFile().string().c_str()).convertToFormat(QImage::Format_RGB32);
+    }
+    // A round two seconds in, paused: the picture holds still.
+    void startPausedRound(std::string& window)
+    {
+        ASSERT_NO_FATAL_FAILURE(startToTitle(window));
+        ASSERT_TRUE(xdotool({"key", "F5"}));
+        std::this_thread::sleep_for(2000ms);
+        ASSERT_NO_FATAL_FAILURE(pauseRound());
+    }
+    bool pointerTo(QPoint p)
+    {
+        return xdotool({"mousemove", std::to_string(p.x()), std::to_string(p.y())});
+    }
+    // Another program's window of `size` centred on `centre`, one that never
+    // takes the focus (so the game is not told to draw anything); its id.
+    std::string coverCentredOn(QPoint centre, QSize size)
+    {
+        cover =
+            spawnQuietly({"xmessage", "-title", "pq-cover", "-xrm", "*input: false", "-geometry",
+                          std::to_string(size.width()) + "x" + std::to_string(size.height()) + "+" +
+                              std::to_string(centre.x() - size.width() / 2) + "+" +
+                              std::to_string(centre.y() - size.height() / 2),
+                          "cover"},
+                         {"DISPLAY=" + display.name()});
+        return findWindow("pq-cover");
+    }
 
     pid_t startGame()
     {
@@ -281,28 +314,28 @@ protected:
     pid_t cover = -1;
 };
 
-// The same without a window manager, where nothing else repaints either.
-class UncoveringTest : public WindowManagerTest, public ::testing::WithParamInterface<bool> {
+// With a window manager and without one, where nothing else repaints either.
+class EitherDesktopTest : public WindowManagerTest, public ::testing::WithParamInterface<bool> {
 protected:
+    using WindowManagerTest::WindowManagerTest;
     bool managed() const override { return GetParam(); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Desktop, UncoveringTest, ::testing::Bool(), [](const auto& info) {
+std::string desktopName(const ::testing::TestParamInfo<bool>& info)
+{
     return info.param ? "WithWindowManager" : "WithoutWindowManager";
-});
+}
+
+using UncoveringTest = EitherDesktopTest;
+INSTANTIATE_TEST_SUITE_P(Desktop, UncoveringTest, ::testing::Bool(), desktopName);
 
 TEST_P(UncoveringTest, UncoveredPartsShowThePictureTheGameLastPresented)
 {
-    std::string window;
-    ASSERT_NO_FATAL_FAILURE(startToTitle(window));
-
     // A paused round holds still; frame by frame it only ever went straight
     // to the window, at the places that changed.
-    ASSERT_TRUE(xdotool({"key", "F5"}));
-    std::this_thread::sleep_for(2000ms);
-    ASSERT_NO_FATAL_FAILURE(pauseRound());
-    ASSERT_TRUE(
-        xdotool({"mousemove", std::to_string(kPointerAway.x()), std::to_string(kPointerAway.y())}));
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(startPausedRound(window));
+    ASSERT_TRUE(pointerTo(kPointerAway));
     const QPoint client = windowInfo(window).outer.topLeft();
     const QRect view(client + kViewInClient, kViewSize);
     const std::string shots = managed() ? "wm-" : "nowm-";
@@ -310,22 +343,14 @@ TEST_P(UncoveringTest, UncoveredPartsShowThePictureTheGameLastPresented)
 
     // A hover tip over the picture, then gone.
     const QPoint button = client + kHighScoreButtonInClient;
-    ASSERT_TRUE(xdotool({"mousemove", std::to_string(button.x()), std::to_string(button.y())}));
+    ASSERT_TRUE(pointerTo(button));
     ASSERT_TRUE(changes(view, paused)) << "no tip showed";
     screenPart(view, shots + "2-tip");
-    ASSERT_TRUE(
-        xdotool({"mousemove", std::to_string(kPointerAway.x()), std::to_string(kPointerAway.y())}));
+    ASSERT_TRUE(pointerTo(kPointerAway));
     const QImage afterTip = screenPart(view, shots + "3-tip-gone");
 
-    // Another program's window that never takes the focus (so the game is
-    // not told to draw anything) covers the picture, moves half away, goes.
-    const QPoint middle = view.center();
-    cover = spawnQuietly(
-        {"xmessage", "-title", "pq-cover", "-xrm", "*input: false", "-geometry",
-         "260x160+" + std::to_string(middle.x() - 130) + "+" + std::to_string(middle.y() - 80),
-         "cover"},
-        {"DISPLAY=" + display.name()});
-    const std::string coverWindow = findWindow("pq-cover");
+    // Another program's window covers the picture, moves half away, goes.
+    const std::string coverWindow = coverCentredOn(view.center(), QSize(260, 160));
     ASSERT_FALSE(coverWindow.empty()) << "the covering window never appeared";
     ASSERT_TRUE(changes(view, paused)) << "nothing covered the game";
     screenPart(view, shots + "4-covered");
@@ -337,11 +362,7 @@ TEST_P(UncoveringTest, UncoveredPartsShowThePictureTheGameLastPresented)
     cover = -1;
     const QImage uncovered = screenPart(view, shots + "6-uncovered");
 
-    ASSERT_TRUE(xdotool({"key", "Escape"}));
-    EXPECT_EQ(0, waitExit(game, 10000ms));
-    game = -1;
-    const QImage last =
-        QImage(snapshotFile().string().c_str()).convertToFormat(QImage::Format_RGB32);
+    const QImage last = quitForTheLastPicture();
     ASSERT_EQ(kViewSize, last.size());
     EXPECT_EQ(0, differingPixels(last, paused));
     EXPECT_EQ(0, differingPixels(last, afterTip)) << "the tip left a mark";
@@ -357,10 +378,9 @@ TEST_P(UncoveringTest, UncoveredPartsShowThePictureTheGameLastPresented)
 // whole window is made again at once at the new size, every game pixel a
 // sharp block; what another window uncovers on it is the picture; both
 // choices are kept.
-class ScalingTest : public WindowManagerTest, public ::testing::WithParamInterface<bool> {
+class ScalingTest : public EitherDesktopTest {
 protected:
-    ScalingTest() : WindowManagerTest(QSize(1920, 1080)) {}
-    bool managed() const override { return GetParam(); }
+    ScalingTest() : EitherDesktopTest(QSize(1920, 1080)) {}
 
     // The game's window once one of that size shows (a new scale makes it anew).
     std::string windowOfSize(QSize size)
@@ -372,10 +392,6 @@ protected:
         }
         return "";
     }
-    bool pointerTo(QPoint p)
-    {
-        return xdotool({"mousemove", std::to_string(p.x()), std::to_string(p.y())});
-    }
     // The picture as it shows at `factor`.
     static QImage blownUp(const QImage& picture, int factor)
     {
@@ -384,17 +400,12 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Desktop, ScalingTest, ::testing::Bool(), [](const auto& info) {
-    return info.param ? "WithWindowManager" : "WithoutWindowManager";
-});
+INSTANTIATE_TEST_SUITE_P(Desktop, ScalingTest, ::testing::Bool(), desktopName);
 
 TEST_P(ScalingTest, TheWindowTakesTheScaleAndFullScreenAtOnce)
 {
     std::string window;
-    ASSERT_NO_FATAL_FAILURE(startToTitle(window));
-    ASSERT_TRUE(xdotool({"key", "F5"}));
-    std::this_thread::sleep_for(2000ms);
-    ASSERT_NO_FATAL_FAILURE(pauseRound());
+    ASSERT_NO_FATAL_FAILURE(startPausedRound(window));
     const QPoint away(5, 5);
     ASSERT_TRUE(pointerTo(away));
     const std::string shots = managed() ? "scale-wm-" : "scale-nowm-";
@@ -409,12 +420,8 @@ TEST_P(ScalingTest, TheWindowTakesTheScaleAndFullScreenAtOnce)
     const QImage atTwo = screenPart(view, shots + "2-double");
 
     // Another window over the new one, then gone.
-    cover = spawnQuietly({"xmessage", "-title", "pq-cover", "-xrm", "*input: false", "-geometry",
-                          "300x200+" + std::to_string(view.center().x() - 150) + "+" +
-                              std::to_string(view.center().y() - 100),
-                          "cover"},
-                         {"DISPLAY=" + display.name()});
-    ASSERT_FALSE(findWindow("pq-cover").empty()) << "the covering window never appeared";
+    ASSERT_FALSE(coverCentredOn(view.center(), QSize(300, 200)).empty())
+        << "the covering window never appeared";
     ASSERT_TRUE(changes(view, atTwo)) << "nothing covered the game";
     stopProcess(cover);
     cover = -1;
@@ -462,11 +469,7 @@ TEST_P(ScalingTest, ARoundPlayedOnAfterAScaleChangeShowsEveryFrame)
     const QImage shown =
         screenPart(QRect(windowInfo(single).outer.topLeft() + kViewInClient, kViewSize),
                    std::string(managed() ? "scale-wm-" : "scale-nowm-") + "5-single-played");
-    ASSERT_TRUE(xdotool({"key", "Escape"}));
-    EXPECT_EQ(0, waitExit(game, 10000ms));
-    game = -1;
-    const QImage last =
-        QImage(snapshotFile().string().c_str()).convertToFormat(QImage::Format_RGB32);
+    const QImage last = quitForTheLastPicture();
     ASSERT_EQ(kViewSize, last.size());
     EXPECT_EQ(0, differingPixels(last, shown)) << "the window does not show the last frame";
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "common/won_round_script.h"
 #include "platform/audio_device.h"
 #include "replay/event_reader.h"
 #include "replay/event_writer.h"
@@ -21,17 +22,6 @@
 #include "shell/pack_format.h"
 
 namespace {
-
-// Twelve swallows held for 120 steps, one every 165: the bottle is empty
-// 30992 ms after GO! (as tests/tools/round_test.cpp works out).
-std::string wonScript()
-{
-    std::string s = "0 start\n";
-    for (int k = 0; k < 12; ++k)
-        s +=
-            std::to_string(1616 + 2640 * k) + " down\n" + std::to_string(3536 + 2640 * k) + " up\n";
-    return s;
-}
 
 // Quick full swallows until the breath gives out.
 std::string spewScript()
@@ -67,7 +57,7 @@ struct RoundCase {
 const std::vector<RoundCase>& roundCases()
 {
     static const std::vector<RoundCase> cases = {
-        {"won", wonScript(), "30.99 4294936303"},
+        {"won", wonRoundScript(), "30.99 4294936303"},
         {"spewed", spewScript(), "fail spew"},
         {"timed out", "0 start\n1616 down\n", "fail timeout"},
         {"paused and resumed", pausedScript(), "30.99 4294936303"},
@@ -193,9 +183,9 @@ TEST_F(ReplayRoundTest, SoundOffPlaysTheSameRound)
 {
     pq::AudioOutput& output = pq::audioOutput();
     output.setVolume(0.0f);
-    const RoundOutputs off = play(wonScript(), true);
+    const RoundOutputs off = play(wonRoundScript(), true);
     output.setVolume(1.0f);
-    const RoundOutputs on = play(wonScript(), true);
+    const RoundOutputs on = play(wonRoundScript(), true);
     EXPECT_EQ(off.rounds, on.rounds);
     EXPECT_EQ(off.steps, on.steps);
     EXPECT_EQ(off.trace, on.trace);
@@ -245,7 +235,7 @@ TEST_F(ReplayRoundTest, RecordingChangesNothingInTheRound)
 // The picture's depth decides nothing in a round.
 TEST_F(ReplayRoundTest, TheDisplayDepthLeavesTheReplayAsItIs)
 {
-    EXPECT_EQ(recorded("won").replays[0], record(wonScript(), 8).replays.at(0));
+    EXPECT_EQ(recorded("won").replays[0], record(wonRoundScript(), 8).replays.at(0));
 }
 
 // `replay show` of a runner's recording is a script that records the very

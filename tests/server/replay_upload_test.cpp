@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "common/scratch_dir.h"
+#include "common/won_round_script.h"
 #include "replay/replay_codec.h"
 #include "server/replay_judge.h"
 #include "server/score_text.h"
@@ -24,19 +25,6 @@ namespace {
 using fixture::rawExchange;
 using fixture::RunningServer;
 using fixture::statusOf;
-
-// Twelve swallows held for 120 steps, one every 165: the bottle is empty
-// 30992 ms after GO!, shown as 30.99.
-constexpr uint32_t kWonMs = 30992;
-
-std::string wonScript()
-{
-    std::string s = "0 start\n";
-    for (int k = 0; k < 12; ++k)
-        s +=
-            std::to_string(1616 + 2640 * k) + " down\n" + std::to_string(3536 + 2640 * k) + " up\n";
-    return s;
-}
 
 bool contains(const std::string& text, const std::string& part)
 {
@@ -84,7 +72,7 @@ class ReplayUploadTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        won_ = new std::string(recordedReplay(wonScript()));
+        won_ = new std::string(recordedReplay(wonRoundScript()));
         judge_ = new ReplayJudge;
         std::string error;
         if (!judge_->open(error)) throw std::runtime_error(error);
@@ -127,7 +115,7 @@ protected:
 
 TEST_F(ReplayUploadTest, TheRoundsReplayMarksItsEntryVerified)
 {
-    const int64_t id = registerTime(kWonMs);
+    const int64_t id = registerTime(kWonRoundMs);
     const std::string me = "/ranking?me=" + std::to_string(id);
     const auto before = client.Get(me);
     ASSERT_TRUE(before);
@@ -153,7 +141,7 @@ TEST_F(ReplayUploadTest, TheRoundsReplayMarksItsEntryVerified)
 
 TEST_F(ReplayUploadTest, FilesThatDoNotProveTheEntryAreRefusedAndChangeNothing)
 {
-    const int64_t id = registerTime(kWonMs);
+    const int64_t id = registerTime(kWonRoundMs);
     std::string flipped = *won_;
     flipped[flipped.size() / 2] ^= 0x10;
     const struct {
@@ -168,7 +156,7 @@ TEST_F(ReplayUploadTest, FilesThatDoNotProveTheEntryAreRefusedAndChangeNothing)
         {"another time",
          rewritten(*won_,
                    [](Replay& r) {
-                       r.resultValue = scoreValueOf(kWonMs + 10);
+                       r.resultValue = scoreValueOf(kWonRoundMs + 10);
                        r.resultText = gameScoreText(r.resultValue);
                    }),
          400, "この登録の記録と一致しません"},
@@ -195,7 +183,7 @@ TEST_F(ReplayUploadTest, FilesThatDoNotProveTheEntryAreRefusedAndChangeNothing)
         EXPECT_FALSE(verified(id));
     }
     // The replay of a round is no proof for an entry of another time.
-    const int64_t other = registerTime(kWonMs - 10, 8);
+    const int64_t other = registerTime(kWonRoundMs - 10, 8);
     EXPECT_EQ(400, upload(other, *won_)->status);
     EXPECT_FALSE(verified(other));
     EXPECT_EQ(404, upload(999, *won_)->status);
@@ -220,7 +208,7 @@ std::string uploadOf(int64_t id, size_t fileBytes)
 
 TEST_F(ReplayUploadTest, TheFileLimitAtTheLimitAndOneByteOver)
 {
-    const int64_t id = registerTime(kWonMs);
+    const int64_t id = registerTime(kWonRoundMs);
     // A file of 16 KiB is read and judged; one byte more is refused unread.
     const std::string atLimit = rawExchange(server.port(), uploadOf(id, kMaxReplayFile));
     EXPECT_EQ(400, statusOf(atLimit));
@@ -240,7 +228,7 @@ TEST_F(ReplayUploadTest, AServerWithoutAJudgeOffersNoUpload)
 {
     RunningServer plain(store, options());
     httplib::Client other = plain.client();
-    const int64_t id = registerTime(kWonMs);
+    const int64_t id = registerTime(kWonRoundMs);
     EXPECT_FALSE(contains(other.Get("/ranking?me=" + std::to_string(id))->body, "multipart"));
     const auto reply = other.Post("/ranking/replay?me=" + std::to_string(id),
                                   httplib::MultipartFormDataItems{{"replay", *won_, "r.pqr", ""}});

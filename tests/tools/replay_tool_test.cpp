@@ -1,20 +1,11 @@
 // `porotta-tool round --replay-out` and `porotta-tool replay show|verify` as
 // separate processes, the way a player or a ranking server uses them.
-#include <cstdlib>
 
+#include "common/won_round_script.h"
 #include "round_tool.h"
 
 namespace roundtest {
 namespace {
-
-std::string wonScript()
-{
-    std::string s = "0 start\n";
-    for (int k = 0; k < 12; ++k)
-        s +=
-            std::to_string(1616 + 2640 * k) + " down\n" + std::to_string(3536 + 2640 * k) + " up\n";
-    return s;
-}
 
 class ReplayToolTest : public RoundToolTest {
 protected:
@@ -24,20 +15,13 @@ protected:
     {
         for (size_t at; (at = args.find("TOOL")) != std::string::npos;)
             args.replace(at, 4, "'" + tool_ + "'");
-        const std::string command =
-            "cd '" + dir_.string() + "' && '" + tool_ + "' " + args + " >out.txt 2>err.txt";
-        ToolRun r;
-        const int status = std::system(command.c_str());
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readFile(path("out.txt"));
-        r.err = readFile(path("err.txt"));
-        return r;
+        return runInScratch("'" + tool_ + "' " + args);
     }
 };
 
 TEST_F(ReplayToolTest, ARecordedRoundVerifiesAndItsScriptRecordsItAgain)
 {
-    const ToolRun round = run(wonScript(), "--replay-out won.pqr --trace t.csv");
+    const ToolRun round = run(wonRoundScript(), "--replay-out won.pqr --trace t.csv");
     ASSERT_EQ(0, round.exitCode) << round.err;
     EXPECT_EQ("result 30.99 4294936303\n", round.out);
 
@@ -58,7 +42,7 @@ TEST_F(ReplayToolTest, ARunWithoutAFinishedRoundWritesNoFile)
     EXPECT_NE(std::string::npos, r.err.find("no round was played to its end")) << r.err;
     EXPECT_FALSE(std::filesystem::exists(path("r.pqr")));
     EXPECT_FALSE(std::filesystem::exists(path("t.csv")));
-    EXPECT_EQ(2, run(wonScript(), "--replay-out same.out --trace same.out").exitCode);
+    EXPECT_EQ(2, run(wonRoundScript(), "--replay-out same.out --trace same.out").exitCode);
 }
 
 TEST_F(ReplayToolTest, DamagedShortAndForeignFilesAreNotVerified)
@@ -77,7 +61,7 @@ TEST_F(ReplayToolTest, DamagedShortAndForeignFilesAreNotVerified)
         {"flipped.pqr", flipped, "damaged: its checksum does not match"},
         {"short.pqr", good.substr(0, good.size() - 1), "damaged"},
         {"v2.pqr", version2, "replay format version 2; this program reads version 1 only"},
-        {"script.txt", wonScript(), "not a replay file"},
+        {"script.txt", wonRoundScript(), "not a replay file"},
     };
     for (const auto& c : cases) {
         std::ofstream(path(c.name), std::ios::binary) << c.bytes;

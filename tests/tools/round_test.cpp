@@ -4,34 +4,15 @@
 
 #include <algorithm>
 
+#include "common/won_round_script.h"
 #include "round/round_session.h"
 #include "round_tool.h"
 
 namespace roundtest {
 namespace {
 
-// GO! is logic step 101 (tick count 1600): the start at 0 lets the wait state
-// leave at step 2, and the ready state counts 0..98 from step 3. Drinking
-// step j is then logic step 101 + j, at 1600 + 16 j ms.
-//
-// Twelve swallows, each held for 120 drinking steps (long enough for the gulp
-// to reach its cap of 30 at every fill level, even at 0.2775 a step), one
-// every 165 steps: one swallow per pace window keeps the pace at 0, releases
-// fall on rhythm positions 11 and 66 only (no bonus), and the 45 steps between
-// swallows let the pressure (17.04 after a swallow of 30) recover to 0.
-// Eleven swallows drink 330; the twelfth gulp stops at the 20 that is left,
-// so the bottle holds exactly 350 after the release at drinking step
-// 121 + 165 * 11 = 1936. Step 1937 finds it empty at 1600 + 16 * 1937 =
-// 32592 ms: 30992 ms after GO!, reported as 30.99 with the value
-// 0xFFFFFFFF - 30992 = 4294936303.
-std::string successScript(const std::string& extra = "")
-{
-    std::string s = "0 start\n";
-    for (int k = 0; k < 12; ++k)
-        s +=
-            std::to_string(1616 + 2640 * k) + " down\n" + std::to_string(3536 + 2640 * k) + " up\n";
-    return s + extra;
-}
+// The won round of common/won_round_script.h, with more lines after it.
+std::string successScript(const std::string& extra = "") { return wonRoundScript() + extra; }
 
 // Quick full swallows one after the other: the pressure grows by 7 % and a
 // swallow each time and passes the limit after the thirteenth (at 5360 ms).

@@ -57,8 +57,15 @@ protected:
                 const std::string& prefix = "")
     {
         std::ofstream(path("script.txt"), std::ios::binary) << script;
-        const std::string command = "cd '" + dir_.string() + "' && " + prefix + " '" + tool_ +
-                                    "' round " + options + " script.txt >out.txt 2>err.txt";
+        return runInScratch(prefix + " '" + tool_ + "' round " + options + " script.txt");
+    }
+
+    // Runs a shell command line in the scratch folder, its output and errors
+    // caught in out.txt and err.txt there.
+    ToolRun runInScratch(const std::string& commandLine)
+    {
+        const std::string command =
+            "cd '" + dir_.string() + "' && " + commandLine + " >out.txt 2>err.txt";
         ToolRun r;
         const int status = std::system(command.c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
